@@ -1,0 +1,127 @@
+#pragma once
+// The world of scene objects: creation, activation, look-ups and the
+// deferred destruction of objects and components. Owned by the Engine.
+//
+// Creation order at a scene load or template instantiation: objects are
+// built "staged" (no callbacks), then activated in the order they were
+// created (scene data order, parents before children); within one object its
+// components run OnCreate then OnShow in their listed order. Scene builders
+// list CanvasManager and GameData first so they exist before anyone else's
+// OnCreate runs.
+//
+// Destruction: `Destroy` marks the object (with its children and components)
+// or the single component dead at the call; OnHide and OnRemove run in
+// `FlushDestroyed`, at the end of the frame, and the memory is freed there.
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+
+namespace engine {
+
+class Engine;
+
+struct Scene {
+    std::string name;
+    int handle = 0;
+    std::vector<GameObject*> roots;  // in creation / sibling order
+    bool kept = false;  // the scene of objects that outlive loads
+};
+
+class World {
+public:
+    explicit World(Engine& engine);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Engine& engine() const { return engine_; }
+
+    // A new active object, a root of the active scene or a child of `parent`.
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    // End of frame: run OnHide/OnRemove of what was destroyed and free it.
+    void FlushDestroyed();
+    bool HasPendingDestruction() const { return !destroyedObjects_.empty() || !destroyedComponents_.empty(); }
+
+    // Staging: objects created between Begin and End get no callbacks until End.
+    void BeginStaging();
+    void EndStaging();
+    bool staging() const { return stagingDepth_ > 0; }
+
+    // Every alive component of type T (or derived) on an object active in the
+    // hierarchy, in all loaded scenes (kept objects included), in creation order.
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Component* c : components_)
+            if (c && c->IsAlive() && c->gameObject().activeInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (c && c->IsAlive() && c->gameObject().activeInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    // First alive object with this name, active or not (roots and children).
+    GameObject* FindObject(std::string_view name) const;
+
+    // Scenes: the active one receives new roots; the kept one holds survivors.
+    Scene& activeScene() { return *activeScene_; }
+    Scene& keptScene() { return *keptScene_; }
+    Scene& CreateScene(std::string name);
+    // Destroy every object of every scene but the kept one, at once (callbacks run now).
+    void UnloadAllButKept();
+    std::vector<GameObject*> RootObjects(const Scene& scene) const;
+    size_t ObjectCount() const { return objects_.size(); }
+
+    // Frame phases (called by the Engine).
+    void RunFirstFrames();
+    void ForEachActive(const std::function<void(Component&)>& fn);
+    void Broadcast(const std::function<void(Component&)>& fn) { ForEachActive(fn); }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    void RegisterComponent(Component* c);
+    void RefreshActive(GameObject* go);
+    void Show(Component* c);
+    void Hide(Component* c);
+    void EnsureCreated(Component* c);
+    void MarkDead(GameObject* go);
+    void TearDown(GameObject* go);
+    void TearDownComponent(Component* c);
+    void Free(GameObject* go);
+    void CompactComponents();
+    template <class Fn>
+    void Guard(Component* c, const char* what, Fn&& fn);
+    void RemoveRoot(GameObject* go);
+    void AddRoot(GameObject* go, Scene& scene);
+
+    Engine& engine_;
+    std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;  // creation order; null where freed
+    std::vector<Ref<Component>> pendingFirstFrame_;
+    std::vector<GameObject*> destroyedObjects_;
+    std::vector<Component*> destroyedComponents_;
+    std::vector<GameObject*> staged_;
+    int stagingDepth_ = 0;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* activeScene_ = nullptr;
+    Scene* keptScene_ = nullptr;
+    int nextSceneHandle_ = 1;
+    bool flushing_ = false;
+    bool hasFreedComponents_ = false;
+};
+
+}  // namespace engine

@@ -6,7 +6,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(cmake ninja-build g++ pkg-config
           nlohmann-json3-dev libfmt-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          libcpp-httplib-dev)
+          libcpp-httplib-dev libbox2d-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,10 +5,17 @@
 #include <vector>
 
 struct AppOptions {
+    static constexpr double kDefaultHeadlessSeconds = 5;
+
     std::string dataFolder;    // persistent data (save, preferences, device id)
     std::string assetsFolder;  // configuration assets
-    double seconds = 5;        // simulated seconds of the headless run
-    bool headless = true;
+    // Seconds of game time to run; unset: until the window closes (headless:
+    // kDefaultHeadlessSeconds).
+    std::optional<double> seconds;
+    bool headless = false;     // forced headless; otherwise a window when a display exists
+    int windowWidth = 0;       // 0 x 0: fitted to the display
+    int windowHeight = 0;
+    std::string screenshot;    // picture of the window written at the end (PNG, or BMP by extension)
     bool help = false;
     std::string error;         // set when the command line is wrong
 };

@@ -1,7 +1,8 @@
-// The game executable. Until the desktop backend exists it runs headless:
-// the splash scene is started through the engine's frame loop, a number of
-// simulated seconds are stepped at 60 frames a second, and the log tells
-// what happened.
+// The game executable. With a display it opens the game's window (the
+// desktop backend, engine/desktop/); without one, or with --headless, the
+// same engine runs headless: a number of simulated seconds are stepped at
+// 60 frames a second and the log tells what happened. Both build the same
+// draw list every frame.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +12,19 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/desktop/DesktopApp.h"
+#include "engine/render/DrawSystem.h"
+
+namespace {
+
+void RunHeadless(engine::Engine& engine, double seconds) {
+    engine::Log::Info("Starting headless for " + std::to_string(seconds) + " simulated seconds");
+    const float dt = 1.0f / 60.0f;
+    const auto frames = static_cast<long>(seconds * 60.0 + 0.5);
+    for (long i = 0; i < frames && !engine.quitRequested(); ++i) engine.step(dt);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     AppOptions options = ParseAppOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -24,14 +38,27 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine({options.dataFolder, options.assetsFolder});
+    engine::DrawSystem& drawing = engine::DrawSystem::Of(engine);
     RegisterGameScenes(engine);
-    engine::Log::Info("Starting headless for " + std::to_string(options.seconds) + " simulated seconds");
     engine.scenes().LoadScene("Spl");
-    const float dt = 1.0f / 60.0f;
-    const auto frames = static_cast<long>(options.seconds * 60.0 + 0.5);
-    for (long i = 0; i < frames && !engine.quitRequested(); ++i) engine.step(dt);
+
+    int status = 0;
+    const bool windowed = !options.headless && engine::desktop::DisplayAvailable();
+    if (windowed) {
+        engine::desktop::WindowOptions window;
+        window.width = options.windowWidth;
+        window.height = options.windowHeight;
+        window.seconds = options.seconds.value_or(-1);
+        window.screenshot = options.screenshot;
+        window.fixedStep = !options.screenshot.empty();
+        status = engine::desktop::RunWindow(engine, drawing, window);
+    } else {
+        if (!options.screenshot.empty())
+            engine::Log::Warning("No window, so no screenshot: " + options.screenshot + " is not written");
+        RunHeadless(engine, options.seconds.value_or(AppOptions::kDefaultHeadlessSeconds));
+    }
     engine::Log::Info("Stopped after " + std::to_string(engine.clock().frameCount()) + " frames, " +
                       std::to_string(engine.clock().time()) + " s of game time; scene '" +
                       engine.scenes().activeSceneName() + "'");
-    return 0;
+    return status;
 }

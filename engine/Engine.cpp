@@ -12,6 +12,7 @@
 #include "engine/Preferences.h"
 #include "engine/SceneManager.h"
 #include "engine/SequenceScheduler.h"
+#include "engine/Sound.h"
 #include "engine/Templates.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
@@ -29,6 +30,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     gCurrent = this;
     device_ = std::make_unique<Device>(options_.dataFolder);
     preferences_ = std::make_unique<Preferences>(options_.dataFolder / "preferences.json");
+    audio_ = std::make_unique<Audio>(clock_);
     sequences_ = std::make_unique<SequenceScheduler>(clock_);
     tweens_ = std::make_unique<TweenManager>();
     mainThread_ = std::make_unique<MainThreadQueue>();
@@ -43,6 +45,8 @@ Engine::~Engine() {
     // Teardown callbacks still see a current engine with all its services.
     scenes_.reset();
     world_.reset();
+    extensions_.clear();
+    while (!extensionOrder_.empty()) extensionOrder_.pop_back();
     templates_.reset();
     tweens_.reset();
     sequences_.reset();

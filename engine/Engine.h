@@ -29,6 +29,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Clock.h"
@@ -45,6 +47,7 @@ class MainThreadQueue;
 class Input;
 class Device;
 class Preferences;
+class Audio;
 
 struct EngineOptions {
     std::filesystem::path dataFolder;    // persistent data; created when missing
@@ -82,6 +85,9 @@ public:
     Input& input() { return *input_; }
     Device& device() { return *device_; }
     Preferences& preferences() { return *preferences_; }
+    // Sound front (mixer, listener, clips, backend); headless until the
+    // desktop build swaps its backend in (`Audio::SetDevice`).
+    Audio& audio() { return *audio_; }
     const std::filesystem::path& dataFolder() const { return options_.dataFolder; }
     const std::filesystem::path& assetsFolder() const { return options_.assetsFolder; }
 
@@ -89,6 +95,25 @@ public:
     using HookFn = std::function<void()>;
     int AddHook(FrameHook where, HookFn fn);
     void RemoveHook(int id);
+
+    // Per-engine systems made on first use (the physics world, the skeleton
+    // updater...): T is built as T(Engine&) and lives until the engine goes,
+    // after the world, so components may still reach it in OnRemove.
+    template <class T>
+    T& Extension() {
+        auto it = extensions_.find(std::type_index(typeid(T)));
+        if (it == extensions_.end()) {
+            auto made = std::make_shared<T>(*this);
+            it = extensions_.emplace(std::type_index(typeid(T)), made).first;
+            extensionOrder_.push_back(made);
+        }
+        return *static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    T* FindExtension() {
+        auto it = extensions_.find(std::type_index(typeid(T)));
+        return it == extensions_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
 
     // The application focus and pause, forwarded to every active component.
     void SetFocus(bool focused);
@@ -103,6 +128,7 @@ private:
     Clock clock_;
     std::unique_ptr<Device> device_;
     std::unique_ptr<Preferences> preferences_;
+    std::unique_ptr<Audio> audio_;  // outlives the world: sources release voices at teardown
     std::unique_ptr<SequenceScheduler> sequences_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<MainThreadQueue> mainThread_;
@@ -117,6 +143,8 @@ private:
         HookFn fn;
     };
     std::vector<Hook> hooks_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;
+    std::vector<std::shared_ptr<void>> extensionOrder_;  // destroyed last-made first
     int nextHook_ = 1;
     bool quit_ = false;
     bool focused_ = true;

@@ -6,7 +6,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(cmake ninja-build g++ pkg-config
           nlohmann-json3-dev libfmt-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          libcpp-httplib-dev libbox2d-dev)
+          libcpp-httplib-dev libbox2d-dev
+          libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
+          fonts-dejavu-core xvfb)
 
 missing=()
 for p in "${packages[@]}"; do

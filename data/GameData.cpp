@@ -1,0 +1,190 @@
+#include "data/GameData.h"
+
+#include <algorithm>
+
+#include "data/GameConfiguration.h"
+#include "engine/Device.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "framework/AudioManager.h"
+#include "framework/SaveGameManager.h"
+#include "services/API.h"
+#include "services/TrackingManager.h"
+
+namespace {
+
+bool IsKnownCharacter(int id) { return id >= 0 && id < kCharacterNameTypeCount; }
+
+// Checks on values read from the save, so a hand-edited or damaged record
+// cannot send the game to a level or character that does not exist.
+void CheckLoaded(GameDataSave& d, const CharacterConfig* roster) {
+    d.CurrentLevel = std::clamp(d.CurrentLevel, 0, GameConfiguration::TotalLevel - 1);
+    d.LevelUnlocked = std::clamp(d.LevelUnlocked, -1, GameConfiguration::TotalLevel);
+
+    std::erase_if(d.listCharacterData, [](const CharacterData& c) { return !IsKnownCharacter(c.id); });
+    std::erase_if(d.ListCharacterAvailableID, [](int id) { return !IsKnownCharacter(id); });
+    std::erase_if(d.ListCharacterTryShowed, [](int id) { return !IsKnownCharacter(id); });
+    std::erase_if(d.ListGetNewSkinCharacterData,
+                  [](const GetNewSkinCharacterData& c) { return !IsKnownCharacter(c.characterID); });
+    // Skin ids beyond a character's skin count wear skin 0 and are not owned.
+    if (roster) {
+        for (CharacterData& c : d.listCharacterData) {
+            const CharConfig* conf = nullptr;
+            for (const CharConfig& cc : roster->charConfig)
+                if (cc.id == c.id) conf = &cc;
+            if (!conf) continue;
+            auto bad = [conf](int skin) { return skin < 0 || skin >= conf->skinCount; };
+            if (bad(c.selectedSkin)) c.selectedSkin = 0;
+            std::erase_if(c.UnlockedSkin, bad);
+        }
+    }
+
+    for (ItemIngameDataBase& item : d.ListItemIngameData) item.amount = std::max<int64_t>(item.amount, 0);
+}
+
+}  // namespace
+
+// ---- Component steps and persistence --------------------------------------
+
+void GameData::OnCreate() {
+    ManualSingleton<GameData>::OnCreate();
+    // The roster and tables first, so the checks on load can use them.
+    LoadConfigAssets();
+    LoadData();
+}
+
+void GameData::OnFirstFrame() {
+    if (!AudioManager::Exists()) return;
+    // Each of these stores the value back here and saves.
+    AudioManager* audio = AudioManager::Instance();
+    const float master = Data.MasterVolume, music = Data.MusicVolume, effects = Data.SoundFXVolume;
+    audio->SetMasterWithVolume(master);
+    audio->SetMusicVolume(music);
+    audio->SetSoundFXVolume(effects);
+}
+
+void GameData::OnRemove() {
+    ManualSingleton<GameData>::OnRemove();
+    // The store keeps a plain pointer: it must not outlive this component.
+    SaveGameManager::I().UnregisterMandatoryData(kSaveName, this);
+}
+
+void GameData::LoadData() {
+    RegisterSaveData();
+    SaveGameManager::I().Load(true, true, true);
+    if (!Data.FirstOpen) {
+        const std::string now = engine::Engine::Current().device().clock().NowLocal().ToText();
+        SetFirstDate(now);
+        SetSubDate(now);
+        SetFirstOpen(true);
+        // A fresh record: the services facade sends the first-open event once.
+        API::NoteFreshProgress();
+    }
+}
+
+void GameData::SaveData() {
+    RegisterSaveData();
+    Save();
+}
+
+void GameData::Save() {
+    dataChanged_ = true;
+    SaveGameManager::I().Save(true, false, true);
+}
+
+nlohmann::ordered_json GameData::GetData() { return Data.ToJson(); }
+
+void GameData::SetData(const std::string& data) {
+    if (data.empty()) {
+        Data = GameDataSave();
+        return;
+    }
+    std::optional<GameDataSave> loaded = GameDataSave::FromText(data);
+    Data = loaded ? std::move(*loaded) : GameDataSave();
+    CheckLoaded(Data, charaterConfig.get());
+}
+
+void GameData::OnAllDataLoaded() { engine::Log::Info("All Data Loaded!!!"); }
+
+void GameData::RegisterSaveData() { SaveGameManager::I().RegisterMandatoryData(kSaveName, this); }
+
+// ---- Writes with their own rules -------------------------------------------
+
+void GameData::WriteCurrency(int64_t GameDataSave::*field, int64_t GameDataSave::*used, int64_t v,
+                             const char* eventName, const char* parameterName) {
+    const int64_t current = Data.*field;
+    if (v < current) {
+        Data.*used = current - v;
+        Save();
+        Brelvo::Analytics::TrackingManager::Instance()->TrackEvent(eventName, {{parameterName, Data.*used}});
+    }
+    Data.*field = v;
+    Save();
+}
+
+void GameData::SetCoin(int64_t v) {
+    WriteCurrency(&GameDataSave::Coin, &GameDataSave::TotalUsedCoin, v, "coin_tracking", "used_coin");
+}
+
+void GameData::SetDiamond(int64_t v) {
+    WriteCurrency(&GameDataSave::Diamond, &GameDataSave::TotalUsedDiamond, v, "diamond_tracking", "used_diamond");
+}
+
+void GameData::SetCurrentLevel(int v) {
+    if (v <= GameConfiguration::TotalLevel) Data.CurrentLevel = v;
+    Save();
+}
+
+void GameData::SetLevelUnlocked(int v) {
+    Data.LevelUnlocked = std::min(v, GameConfiguration::TotalLevel);
+    Save();
+}
+
+// ---- Plain writes -----------------------------------------------------------
+
+void GameData::SetMuteAll(bool v) { Write(Data.MuteAll, v); }
+void GameData::SetMusic(bool v) { Write(Data.Music, v); }
+void GameData::SetSoundFX(bool v) { Write(Data.SoundFX, v); }
+void GameData::SetVibrate(bool v) { Write(Data.Vibrate, v); }
+void GameData::SetMasterVolume(float v) { Write(Data.MasterVolume, v); }
+void GameData::SetMusicVolume(float v) { Write(Data.MusicVolume, v); }
+void GameData::SetSoundFXVolume(float v) { Write(Data.SoundFXVolume, v); }
+void GameData::SetFixedJoystick(bool v) { Write(Data.FixedJoystick, v); }
+void GameData::SetFirstOpen(bool v) { Write(Data.FirstOpen, v); }
+void GameData::SetFirstPlay(bool v) { Write(Data.FirstPlay, v); }
+void GameData::SetFirstDate(std::string v) { Write(Data.FirstDate, std::move(v)); }
+void GameData::SetSubDate(std::string v) { Write(Data.SubDate, std::move(v)); }
+void GameData::SetRated(bool v) { Write(Data.Rated, v); }
+void GameData::SetRemoveAds(bool v) { Write(Data.RemoveAds, v); }
+void GameData::SetRemoveStartPack(bool v) { Write(Data.RemoveStarterPack, v); }
+void GameData::SetRemoveRamboPack(bool v) { Write(Data.RemoveRamboPack, v); }
+void GameData::SetRemoveWeaponSupportPack(bool v) { Write(Data.RemoveWeaponSupportPack, v); }
+void GameData::SetRemoveBillionarePack(bool v) { Write(Data.RemoveBillionarePack, v); }
+void GameData::SetControlTutorial(bool v) { Write(Data.ControlTutorial, v); }
+void GameData::SetUpgradeTut(bool v) { Write(Data.UpgradeTut, v); }
+void GameData::SetBestScore(int v) { Write(Data.BestScore, v); }
+void GameData::SetSelectSkinTut(bool v) { Write(Data.SelectSkinTut, v); }
+void GameData::SetIdSelectSkinTut(int v) { Write(Data.IdSelectSkinTut, v); }
+void GameData::SetGDPR(bool v) { Write(Data.GDPR, v); }
+void GameData::SetGDPRShowed(bool v) { Write(Data.GDPRShowed, v); }
+void GameData::SetTotalUsedCoin(int64_t v) { Write(Data.TotalUsedCoin, v); }
+void GameData::SetTotalUsedDiamond(int64_t v) { Write(Data.TotalUsedDiamond, v); }
+void GameData::SetCountPlayGame(int v) { Write(Data.CountPlayGame, v); }
+void GameData::SetMaxWave(int v) { Write(Data.MaxWave, v); }
+void GameData::SetLevelGetNewSkin(int v) { Write(Data.LevelGetNewSkin, v); }
+void GameData::SetCharacterType(int v) { Write(Data.CharacterType, v); }
+void GameData::SetLastCharacterUpgrade(int v) { Write(Data.LastCharacterUpgrade, v); }
+void GameData::SetIndexOfDayDaily(int v) { Write(Data.indexOfDayDaily, v); }
+void GameData::SetDayClamReward(int v) { Write(Data.dayClamReward, v); }
+void GameData::SetDay(int v) { Write(Data.Day, v); }
+void GameData::SetFirstDay(int v) { Write(Data.FirstDay, v); }
+void GameData::SetStartAngleSpin(float v) { Write(Data.StartAngleSpin, v); }
+void GameData::SetTimeSpineFree(std::string v) { Write(Data.timeSpinFree, std::move(v)); }
+void GameData::SetTimeSpin(std::string v) { Write(Data.TimeSpin, std::move(v)); }
+void GameData::SetNumberSpin(int v) { Write(Data.numberSpin, v); }
+void GameData::SetTimeEvent(std::string v) { Write(Data.TimeEvent, std::move(v)); }
+void GameData::SetIndexUpgradeMagnet(int v) { Write(Data.indexUpgradeMagnet, v); }
+void GameData::SetCountRewardLottery(int v) { Write(Data.CountRewardLottery, v); }
+void GameData::SetLevelShowLottery(int v) { Write(Data.LevelShowLottery, v); }
+void GameData::SetLevelTryCharacter(int v) { Write(Data.LevelTryCharacter, v); }
+void GameData::SetTimeResetPersonal(std::string v) { Write(Data.timeResetPersonal, std::move(v)); }

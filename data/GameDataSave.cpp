@@ -1,0 +1,300 @@
+#include "data/GameDataSave.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <limits>
+#include <type_traits>
+
+namespace {
+
+using Json = nlohmann::json;
+using OJson = nlohmann::ordered_json;
+
+// Lenient member reads: `out` changes only when the member is there and has
+// the field's type (see the header comment for why).
+bool ReadValue(const Json& j, bool& out) {
+    if (!j.is_boolean()) return false;
+    out = j.get<bool>();
+    return true;
+}
+
+bool ReadValue(const Json& j, int64_t& out) {
+    if (j.is_number_integer()) {  // signed and unsigned
+        if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max())) return false;
+        out = j.get<int64_t>();
+        return true;
+    }
+    return false;
+}
+
+bool ReadValue(const Json& j, int& out) {
+    int64_t wide = 0;
+    if (!ReadValue(j, wide)) return false;
+    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) return false;
+    out = static_cast<int>(wide);
+    return true;
+}
+
+bool ReadValue(const Json& j, float& out) {
+    if (!j.is_number()) return false;
+    out = j.get<float>();
+    return true;
+}
+
+bool ReadValue(const Json& j, std::string& out) {
+    if (!j.is_string()) return false;
+    out = j.get<std::string>();
+    return true;
+}
+
+template <class E>
+    requires std::is_enum_v<E>
+bool ReadValue(const Json& j, E& out) {
+    int value = 0;
+    if (!ReadValue(j, value)) return false;
+    out = static_cast<E>(value);
+    return true;
+}
+
+bool ReadValue(const Json& j, CharacterData& out);
+bool ReadValue(const Json& j, GetNewSkinCharacterData& out);
+bool ReadValue(const Json& j, ItemIngameDataBase& out);
+bool ReadValue(const Json& j, ItemIngameSlotEquipData& out);
+bool ReadValue(const Json& j, BossDefeatLevelData& out);
+bool ReadValue(const Json& j, PersonalItemData& out);
+
+// A list member replaces the constructor's list; elements of the wrong shape
+// are skipped.
+template <class T>
+bool ReadValue(const Json& j, std::vector<T>& out) {
+    if (!j.is_array()) return false;
+    std::vector<T> list;
+    list.reserve(j.size());
+    for (const Json& element : j) {
+        T item{};
+        if (ReadValue(element, item)) list.push_back(std::move(item));
+    }
+    out = std::move(list);
+    return true;
+}
+
+template <class T>
+void Read(const Json& object, const char* key, T& out) {
+    auto it = object.find(key);
+    if (it != object.end()) ReadValue(*it, out);
+}
+
+bool ReadValue(const Json& j, CharacterData& out) {
+    if (!j.is_object()) return false;
+    CharacterData v;
+    Read(j, "id", v.id);
+    Read(j, "level", v.level);
+    Read(j, "selectedSkin", v.selectedSkin);
+    Read(j, "UnlockedSkin", v.UnlockedSkin);
+    out = std::move(v);
+    return true;
+}
+
+bool ReadValue(const Json& j, GetNewSkinCharacterData& out) {
+    if (!j.is_object()) return false;
+    GetNewSkinCharacterData v;
+    Read(j, "characterID", v.characterID);
+    Read(j, "listIdSkinGetNew", v.listIdSkinGetNew);
+    out = std::move(v);
+    return true;
+}
+
+bool ReadValue(const Json& j, ItemIngameDataBase& out) {
+    if (!j.is_object()) return false;
+    ItemIngameDataBase v;
+    Read(j, "type", v.type);
+    Read(j, "amount", v.amount);
+    out = v;
+    return true;
+}
+
+bool ReadValue(const Json& j, ItemIngameSlotEquipData& out) {
+    if (!j.is_object()) return false;
+    ItemIngameSlotEquipData v;
+    Read(j, "slotID", v.slotID);
+    Read(j, "type", v.type);
+    out = v;
+    return true;
+}
+
+bool ReadValue(const Json& j, BossDefeatLevelData& out) {
+    if (!j.is_object()) return false;
+    BossDefeatLevelData v;
+    Read(j, "bossID", v.bossID);
+    Read(j, "defeatTimes", v.defeatTimes);
+    out = v;
+    return true;
+}
+
+bool ReadValue(const Json& j, PersonalItemData& out) {
+    if (!j.is_object()) return false;
+    PersonalItemData v;
+    Read(j, "id", v.id);
+    Read(j, "rewardType", v.rewardType);
+    Read(j, "rewardID", v.rewardID);
+    Read(j, "rewardValue", v.rewardValue);
+    Read(j, "progress", v.progress);
+    Read(j, "isFlip", v.isFlip);
+    Read(j, "isCollected", v.isCollected);
+    out = v;
+    return true;
+}
+
+// A float as the double of its shortest decimal form, so 0.3f is written
+// "0.3" rather than "0.30000001192092896"; it reads back as the same float.
+double FloatForJson(float value) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
+    if (ec != std::errc()) return value;
+    *end = '\0';
+    return std::strtod(buffer, nullptr);
+}
+
+// Enumerations are written as their integer values.
+template <class E>
+    requires std::is_enum_v<E>
+int AsInt(E e) {
+    return static_cast<int>(e);
+}
+
+}  // namespace
+
+void to_json(OJson& j, const CharacterData& v) {
+    j = OJson::object();
+    j["id"] = v.id;
+    j["level"] = v.level;
+    j["selectedSkin"] = v.selectedSkin;
+    j["UnlockedSkin"] = v.UnlockedSkin;
+}
+
+void to_json(OJson& j, const GetNewSkinCharacterData& v) {
+    j = OJson::object();
+    j["characterID"] = v.characterID;
+    j["listIdSkinGetNew"] = v.listIdSkinGetNew;
+}
+
+void to_json(OJson& j, const ItemIngameDataBase& v) {
+    j = OJson::object();
+    j["type"] = AsInt(v.type);
+    j["amount"] = v.amount;
+}
+
+void to_json(OJson& j, const ItemIngameSlotEquipData& v) {
+    j = OJson::object();
+    j["slotID"] = v.slotID;
+    j["type"] = AsInt(v.type);
+}
+
+void to_json(OJson& j, const BossDefeatLevelData& v) {
+    j = OJson::object();
+    j["bossID"] = v.bossID;
+    j["defeatTimes"] = v.defeatTimes;
+}
+
+void to_json(OJson& j, const PersonalItemData& v) {
+    j = OJson::object();
+    j["id"] = v.id;
+    j["rewardType"] = AsInt(v.rewardType);
+    j["rewardID"] = v.rewardID;
+    j["rewardValue"] = v.rewardValue;
+    j["progress"] = v.progress;
+    j["isFlip"] = v.isFlip;
+    j["isCollected"] = v.isCollected;
+}
+
+// The one list of the record's members, in declared order, for writing and
+// reading alike, so the two can never disagree on a key.
+template <class Record, class Visitor>
+static void VisitMembers(Record& d, Visitor&& visit) {
+    visit("MuteAll", d.MuteAll);
+    visit("Music", d.Music);
+    visit("SoundFX", d.SoundFX);
+    visit("Vibrate", d.Vibrate);
+    visit("MasterVolume", d.MasterVolume);
+    visit("MusicVolume", d.MusicVolume);
+    visit("SoundFXVolume", d.SoundFXVolume);
+    visit("FixedJoystick", d.FixedJoystick);
+    visit("FirstOpen", d.FirstOpen);
+    visit("FirstPlay", d.FirstPlay);
+    visit("FirstDate", d.FirstDate);
+    visit("SubDate", d.SubDate);
+    visit("Rated", d.Rated);
+    visit("RemoveAds", d.RemoveAds);
+    visit("RemoveStarterPack", d.RemoveStarterPack);
+    visit("RemoveRamboPack", d.RemoveRamboPack);
+    visit("RemoveWeaponSupportPack", d.RemoveWeaponSupportPack);
+    visit("RemoveBillionarePack", d.RemoveBillionarePack);
+    visit("ControlTutorial", d.ControlTutorial);
+    visit("UpgradeTut", d.UpgradeTut);
+    visit("BestScore", d.BestScore);
+    visit("SelectSkinTut", d.SelectSkinTut);
+    visit("IdSelectSkinTut", d.IdSelectSkinTut);
+    visit("GDPR", d.GDPR);
+    visit("GDPRShowed", d.GDPRShowed);
+    visit("Coin", d.Coin);
+    visit("Diamond", d.Diamond);
+    visit("TotalUsedCoin", d.TotalUsedCoin);
+    visit("TotalUsedDiamond", d.TotalUsedDiamond);
+    visit("CurrentLevel", d.CurrentLevel);
+    visit("LevelUnlocked", d.LevelUnlocked);
+    visit("CountPlayGame", d.CountPlayGame);
+    visit("MaxWave", d.MaxWave);
+    visit("LevelGetNewSkin", d.LevelGetNewSkin);
+    visit("ListGetNewSkinCharacterData", d.ListGetNewSkinCharacterData);
+    visit("CharacterType", d.CharacterType);
+    visit("LastCharacterUpgrade", d.LastCharacterUpgrade);
+    visit("listCharacterData", d.listCharacterData);
+    visit("ListCharacterAvailableID", d.ListCharacterAvailableID);
+    visit("indexOfDayDaily", d.indexOfDayDaily);
+    visit("dayClamReward", d.dayClamReward);
+    visit("Day", d.Day);
+    visit("FirstDay", d.FirstDay);
+    visit("StartAngleSpin", d.StartAngleSpin);
+    visit("timeSpinFree", d.timeSpinFree);
+    visit("TimeSpin", d.TimeSpin);
+    visit("numberSpin", d.numberSpin);
+    visit("timeEventFree", d.timeEventFree);
+    visit("TimeEvent", d.TimeEvent);
+    visit("indexUpgradeMagnet", d.indexUpgradeMagnet);
+    visit("ListItemIngameData", d.ListItemIngameData);
+    visit("ListItemIngameSlotEquiped", d.ListItemIngameSlotEquiped);
+    visit("ListBossDefeatInLevel", d.ListBossDefeatInLevel);
+    visit("CountRewardLottery", d.CountRewardLottery);
+    visit("LevelShowLottery", d.LevelShowLottery);
+    visit("LevelTryCharacter", d.LevelTryCharacter);
+    visit("ListCharacterTryShowed", d.ListCharacterTryShowed);
+    visit("ListPersonalItemData", d.ListPersonalItemData);
+    visit("timeResetPersonal", d.timeResetPersonal);
+}
+
+nlohmann::ordered_json GameDataSave::ToJson() const {
+    OJson j = OJson::object();
+    VisitMembers(*this, [&j](const char* key, const auto& value) {
+        // Appended, not looked up: the keys are distinct and already in order.
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, float>)
+            j.emplace(key, FloatForJson(value));
+        else
+            j.emplace(key, value);
+    });
+    return j;
+}
+
+std::string GameDataSave::ToText() const { return ToJson().dump(); }
+
+GameDataSave GameDataSave::FromJson(const nlohmann::json& json) {
+    GameDataSave record;
+    if (!json.is_object()) return record;
+    VisitMembers(record, [&json](const char* key, auto& value) { Read(json, key, value); });
+    return record;
+}
+
+std::optional<GameDataSave> GameDataSave::FromText(std::string_view text) {
+    Json json = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!json.is_object()) return std::nullopt;  // also the parser's "discarded" value
+    return FromJson(json);
+}

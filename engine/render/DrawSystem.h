@@ -1,0 +1,80 @@
+#pragma once
+// Builds the frame's draw list at the engine's drawing hook (the last phase
+// of a frame, after destruction and the main-thread queue), from what is
+// active then:
+//
+//   1. the world through `Camera::main()`: every active and enabled
+//      renderer (sprites, lines, particles) and world skeleton (its slots'
+//      attachments, as sprites by name stacked at its position in slot
+//      order, in its skeleton colour), sorted by sorting layer (the
+//      table of engine/SortingLayer.h, back to front: "Default", "Decor",
+//      "Wall", "Character", "Item", "AboveWall", "UI"), then by order within
+//      the layer, then
+//      by creation (older first); the items of one renderer stay together
+//      in the order it gave them. No camera: no world items.
+//   2. the interface over the world: the screen-space canvases in their own
+//      sorting order (see the UI part of DrawSystem.cpp), each drawn in
+//      hierarchy order (a parent before its children, siblings in sibling
+//      order), with images (fills included), texts (rich-text colours
+//      resolved), UI skeletons (their attachments in canvas units, at their
+//      place in the hierarchy) and canvas-group alpha multiplied down the
+//      tree; graphics under a RectMask carry its clip rectangle.
+// Screen-space canvases therefore always draw over world items, whatever
+// sorting layer they name.
+//
+// One DrawSystem per Engine: `DrawSystem::Of(engine)` makes it on first use
+// as an engine extension (the application does this); a test may also own
+// one directly. It removes its hook when destroyed.
+// The list is rebuilt from scratch every frame and stays readable until the
+// next build: the headless build keeps it for tests, the desktop backend
+// paints it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/SpriteCatalog.h"
+
+namespace engine {
+
+class Camera;
+class DrawContext;
+class Engine;
+class SkeletonAnimation;
+
+class DrawSystem {
+public:
+    // Hooks into `engine`'s drawing phase; sprites come from
+    // "<assets folder>/sprites".
+    explicit DrawSystem(Engine& engine);
+    ~DrawSystem();
+    DrawSystem(const DrawSystem&) = delete;
+    DrawSystem& operator=(const DrawSystem&) = delete;
+
+    // The engine's draw system, made on first use.
+    static DrawSystem& Of(Engine& engine);
+
+    const DrawList& list() const { return list_; }
+    DrawList& list() { return list_; }
+    SpriteCatalog& sprites() { return sprites_; }
+    // Frames built so far.
+    uint64_t builds() const { return builds_; }
+
+    // What the hook runs; a test may call it to rebuild between frames.
+    void Build();
+
+private:
+    void BuildWorld();
+    void BuildInterface();
+    // A skeleton's attachments: through the world camera (`world`), or in
+    // canvas space through `uiCamera` (none: canvas space is the screen).
+    std::vector<DrawItem> SkeletonItems(const SkeletonAnimation& s, const DrawContext* world, const Camera* uiCamera);
+
+    Engine& engine_;
+    SpriteCatalog sprites_;
+    DrawList list_;
+    int hook_ = 0;
+    uint64_t builds_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#include "engine/services/Platform.h"
+
+#include "engine/Engine.h"
+#include "engine/services/AdMediation.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/RemoteConfig.h"
+#include "engine/services/ServiceApp.h"
+
+namespace engine::services {
+
+namespace {
+
+// One set of services per Engine (an engine extension), so a new Engine is a
+// new run of the application with fresh services.
+struct Run {
+    explicit Run(Engine& engine) : id(++lastRunId) {
+        engine.AddHook(FrameHook::Input, [this] { BeginFrame(); });
+        engine.AddHook(FrameHook::Draw, [this] { EndFrame(); });
+    }
+    void BeginFrame() {
+        appSim->BeginFrame();
+        adsSim->BeginFrame();
+        analyticsSim->BeginFrame();
+    }
+    void EndFrame() { remoteSim->EndFrame(); }
+
+    static inline uint64_t lastRunId = 0;
+    uint64_t id;
+    std::unique_ptr<SimulatedServiceApp> appSim = std::make_unique<SimulatedServiceApp>();
+    std::unique_ptr<SimulatedAdMediation> adsSim = std::make_unique<SimulatedAdMediation>();
+    std::unique_ptr<RecordingAnalytics> analyticsSim = std::make_unique<RecordingAnalytics>();
+    std::unique_ptr<SimulatedRemoteConfig> remoteSim = std::make_unique<SimulatedRemoteConfig>();
+    std::shared_ptr<IServiceApp> app;
+    std::shared_ptr<IAdMediation> ads;
+    std::shared_ptr<IAnalyticsService> analytics;
+    std::shared_ptr<IAttributionService> attribution;
+    std::shared_ptr<IRemoteConfig> remote;
+};
+
+Run& Current() { return Engine::Current().Extension<Run>(); }
+
+template <class I, class Sim>
+I& Pick(const std::shared_ptr<I>& chosen, const std::unique_ptr<Sim>& sim) {
+    if (chosen) return *chosen;
+    return *sim;
+}
+
+}  // namespace
+
+bool PlatformHasEngine() { return Engine::HasCurrent(); }
+
+IServiceApp& Platform::App() { return Pick<IServiceApp>(Current().app, Current().appSim); }
+IAdMediation& Platform::Ads() { return Pick<IAdMediation>(Current().ads, Current().adsSim); }
+IAnalyticsService& Platform::Analytics() { return Pick<IAnalyticsService>(Current().analytics, Current().analyticsSim); }
+IAttributionService& Platform::Attribution() {
+    return Pick<IAttributionService>(Current().attribution, Current().analyticsSim);
+}
+IRemoteConfig& Platform::Remote() { return Pick<IRemoteConfig>(Current().remote, Current().remoteSim); }
+
+SimulatedServiceApp& Platform::AppSim() { return *Current().appSim; }
+SimulatedAdMediation& Platform::AdsSim() { return *Current().adsSim; }
+RecordingAnalytics& Platform::AnalyticsSim() { return *Current().analyticsSim; }
+SimulatedRemoteConfig& Platform::RemoteSim() { return *Current().remoteSim; }
+
+void Platform::SetApp(std::shared_ptr<IServiceApp> service) { Current().app = std::move(service); }
+void Platform::SetAds(std::shared_ptr<IAdMediation> service) { Current().ads = std::move(service); }
+void Platform::SetAnalytics(std::shared_ptr<IAnalyticsService> service) { Current().analytics = std::move(service); }
+void Platform::SetAttribution(std::shared_ptr<IAttributionService> service) {
+    Current().attribution = std::move(service);
+}
+void Platform::SetRemote(std::shared_ptr<IRemoteConfig> service) { Current().remote = std::move(service); }
+
+uint64_t Platform::RunId() { return Current().id; }
+
+}  // namespace engine::services

@@ -1,0 +1,10 @@
+#include "engine/ui/Button.h"
+
+namespace engine {
+
+void Button::OnPointerTap(const PointerEvent& e) {
+    if (e.button != PointerButton::Left || !IsInteractable()) return;
+    onClick.Invoke();
+}
+
+}  // namespace engine

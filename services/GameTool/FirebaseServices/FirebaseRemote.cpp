@@ -1,0 +1,147 @@
+#include "services/GameTool/FirebaseServices/FirebaseRemote.h"
+
+#include <algorithm>
+
+#include "engine/Assets.h"
+#include "engine/Engine.h"
+#include "services/GameTool/FirebaseServices/FirebaseInstance.h"
+
+namespace Brelvo::FirebaseService {
+
+namespace {
+
+// The keys this component holds, in the order they are read.
+constexpr const char* kBuyCharacterConfig = "BuyCharacterConfig";
+constexpr const char* kPowerIngame = "PowerIngame";
+constexpr const char* kShopItemIngame = "ShopItemIngame";
+
+template <class Record>
+void ReadDefault(const nlohmann::json& asset, const char* key, Record& out) {
+    auto it = asset.find(key);
+    if (it == asset.end()) {
+        engine::Log::Error(std::string("Asset 'RemoteDefaults': no record for ") + key);
+        return;
+    }
+    if (auto parsed = ParseRecord<Record>(it->dump())) {
+        out = std::move(*parsed);
+    } else {
+        engine::Log::Error(std::string("Asset 'RemoteDefaults': the record for ") + key + " does not parse");
+    }
+}
+
+}  // namespace
+
+void FirebaseRemote::AddOnSetDefault(const engine::Component* owner, std::function<void(DefaultsMap&)> hook) {
+    if (hook) OnSetDefault->push_back({owner, std::move(hook)});
+}
+
+void FirebaseRemote::AddOnSetDataCompleted(const engine::Component* owner, std::function<void()> hook) {
+    if (hook) OnSetDataCompleted->push_back({owner, std::move(hook)});
+}
+
+void FirebaseRemote::ApiDebug(std::string_view content) { engine::Log::Info("Tag Brelvo log " + std::string(content)); }
+
+std::optional<std::string> FirebaseRemote::ReadText(std::string_view key) {
+    std::optional<std::string> text = engine::services::Platform::Remote().GetValue(key);
+    if (!text || text->empty()) return std::nullopt;
+    std::erase(*text, '\r');
+    return text;
+}
+
+void FirebaseRemote::OnCreate() {
+    if (!CheckInstance()) return;
+    LoadEditorDefaults();
+    InitDefault();
+    engine::Ref<FirebaseRemote> self(this);
+    FirebaseInstance::CheckAndTryInit([self] {
+        if (self) self->Init();
+    });
+    StartSequence("WaitFetchCompleted", WaitFetchCompleted());
+}
+
+void FirebaseRemote::LoadEditorDefaults() {
+    auto asset = engine::Engine::Current().assets().LoadJson("RemoteDefaults");
+    if (!asset) return;  // the asset layer logged why; the records stay zero
+    ReadDefault(*asset, kBuyCharacterConfig, buyCharacterConfigDF);
+    ReadDefault(*asset, kPowerIngame, powerIngameDF);
+    ReadDefault(*asset, kShopItemIngame, shopItemIngameDF);
+}
+
+void FirebaseRemote::InitDefault() {
+    buyCharacterConfig = buyCharacterConfigDF;
+    powerIngame = powerIngameDF;
+    shopItemIngame = shopItemIngameDF;
+}
+
+void FirebaseRemote::Init() {
+    IsFirebaseInitCompleted = true;
+    FetchDataAsync();
+    // The push-messaging token log waits for the records and the
+    // "FirebaseConfig" record; it joins with the push-messaging service.
+}
+
+void FirebaseRemote::FetchDataAsync() {
+    // The completion runs on a worker thread: it gets the service and the
+    // flag it may touch, never the component.
+    engine::services::IRemoteConfig& service = engine::services::Platform::Remote();
+    service.FetchAsync(0, [&service, flag = fetchCompleted_](engine::services::FetchTaskState task) {
+        FetchComplete(service, task, *flag);
+    });
+}
+
+void FirebaseRemote::FetchComplete(engine::services::IRemoteConfig& service, engine::services::FetchTaskState task,
+                                   std::atomic<bool>& fetchCompleted) {
+    using engine::services::FetchFailureReason;
+    using engine::services::FetchTaskState;
+    using engine::services::LastFetchStatus;
+    switch (task) {
+        case FetchTaskState::Canceled: ApiDebug("Fetch canceled."); break;
+        case FetchTaskState::Faulted: ApiDebug("Fetch encountered an error."); break;
+        case FetchTaskState::Completed: ApiDebug("Fetch completed successfully!"); break;
+    }
+    const engine::services::FetchInfo info = service.Info();
+    switch (info.lastFetchStatus) {
+        case LastFetchStatus::Pending: ApiDebug("Latest Fetch call still pending."); break;
+        case LastFetchStatus::Failure:
+            if (info.lastFetchFailureReason == FetchFailureReason::Throttled)
+                ApiDebug("Fetch throttled until " + info.throttledEndTime.ToText());
+            else if (info.lastFetchFailureReason == FetchFailureReason::Error)
+                ApiDebug("Fetch failed for unknown reason");
+            break;
+        case LastFetchStatus::Success:
+            service.ActivateAsync();
+            ApiDebug("Remote data loaded and ready (last fetch time " + info.fetchTime.ToText() + ").");
+            break;
+    }
+    fetchCompleted.store(true);
+}
+
+engine::Sequence FirebaseRemote::WaitFetchCompleted() {
+    co_await engine::Wait::Until([this] { return IsFirebaseFetchCompleted(); });
+    SetupDefaultConfig();
+}
+
+void FirebaseRemote::SetupDefaultConfig() {
+    DefaultsMap defaults;
+    defaults[kBuyCharacterConfig] = RecordToText(buyCharacterConfigDF);
+    defaults[kPowerIngame] = RecordToText(powerIngameDF);
+    defaults[kShopItemIngame] = RecordToText(shopItemIngameDF);
+    // A copy: a hook may add hooks.
+    const auto hooks = OnSetDefault.get();
+    for (const auto& h : hooks)
+        if (h.owner) h.hook(defaults);
+    engine::services::Platform::Remote().SetDefaultsAsync(defaults);
+    GetRemoteData();
+}
+
+void FirebaseRemote::GetRemoteData() {
+    ReadRemoteRecord(kBuyCharacterConfig, buyCharacterConfig, buyCharacterConfigDF);
+    ReadRemoteRecord(kPowerIngame, powerIngame, powerIngameDF);
+    ReadRemoteRecord(kShopItemIngame, shopItemIngame, shopItemIngameDF);
+    const auto hooks = OnSetDataCompleted.get();
+    for (const auto& h : hooks)
+        if (h.owner) h.hook();
+    IsFirebaseGetDataCompleted = true;
+}
+
+}  // namespace Brelvo::FirebaseService

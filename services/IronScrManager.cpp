@@ -1,0 +1,171 @@
+#include "services/IronScrManager.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/services/AdMediation.h"
+#include "framework/EventDispatcher.h"
+#include "services/API.h"
+#include "services/BrelvoSettings.h"
+#include "services/ToastMgr.h"
+
+namespace {
+
+engine::services::IAdMediation& Mediation() { return engine::services::Platform::Ads(); }
+
+}  // namespace
+
+void IronScrManager::Init() {
+    brelvoSettings = API::Instance()->GetBrelvoSettings();
+    AddCallBack();
+    if (!brelvoSettings) {
+        engine::Log::Error("Brelvo Settings is NULL");
+        return;
+    }
+    if (brelvoSettings->irsAppKey.empty()) {
+        engine::Log::Error("BrelvoSettings IronsouceAppKey is EMPTY!!!");
+        return;
+    }
+    StartSequence("WaitSetUserId", WaitSetUserId());
+}
+
+engine::Sequence IronScrManager::WaitSetUserId() {
+    const auto& clock = engine::Engine::Current().clock();
+    const double start = clock.unscaledTime();
+    co_await engine::Wait::Until([&clock, start] {
+        return !Brelvo::Analytics::TrackingManager::firebaseAppInstanceId.get().empty() ||
+               clock.unscaledTime() - start >= 10;
+    });
+    const std::string id = Brelvo::Analytics::TrackingManager::firebaseAppInstanceId;
+    if (!id.empty()) {
+        Mediation().SetUserId(id);
+        engine::Log::Info("IronSource Set User Id: " + MaskSecret(id));
+    }
+    Mediation().Start(brelvoSettings ? brelvoSettings->irsAppKey : std::string());
+}
+
+void IronScrManager::AddCallBack() {
+    // Every handler holds the manager weakly: the service may outlive it.
+    engine::Ref<IronScrManager> self(this);
+    auto on = [self](void (IronScrManager::*handler)()) {
+        return [self, handler] {
+            if (self) (self.get()->*handler)();
+        };
+    };
+    engine::services::AdMediationEvents events;
+    events.started = on(&IronScrManager::SdkInitializationCompletedEvent);
+    events.rewardedOpened = on(&AdsManager::RewardAdImpressionEvent);
+    events.rewardedClosed = on(&AdsManager::RewardAdCloseEvent);
+    events.rewarded = on(&AdsManager::RewardAdRewardedEvent);
+    events.rewardedShowFailed = on(&AdsManager::RewardAdShowFailedEvent);
+    events.interstitialOpened = on(&AdsManager::InterAdImpressionEvent);
+    events.interstitialShowFailed = on(&AdsManager::InterAdShowFailEvent);
+    events.interstitialClosed = on(&AdsManager::InterAdCloseEvent);
+    events.bannerLoaded = [self] {
+        if (self) self->bannerLoaded = true;
+    };
+    events.bannerLoadFailed = [self] {
+        if (self) self->bannerLoaded = false;
+    };
+    Mediation().SetEvents(std::move(events));
+}
+
+void IronScrManager::SdkInitializationCompletedEvent() {
+    engine::Log::Info("IronSource sdk Initialization Completed");
+    adsInitializationCompleted = true;
+    LoadBanner();
+    LoadInterstitial();
+    LoadRewardAd();
+}
+
+void IronScrManager::OnAppPause(bool paused) { Mediation().SetPaused(paused); }
+
+// ---- Banner --------------------------------------------------------------------
+
+void IronScrManager::LoadBanner() {
+    if (API::IsRemoveAds() || bannerLoaded) return;
+    Mediation().LoadBanner(mBannerPosition == BannerPosition::Top ? engine::services::BannerSide::Top
+                                                                  : engine::services::BannerSide::Bottom);
+}
+
+void IronScrManager::ShowAdsBanner(BannerPosition position, AnalyticID::LocationTracking location,
+                                   const Tracking& addingTracking) {
+    if (!adsInitializationCompleted) return;
+    if (position != mBannerPosition) {
+        Mediation().DestroyBanner();
+        mBannerPosition = position;
+        bannerLoaded = false;
+    }
+    LoadBanner();
+    bannerDictTracking = addingTracking;
+    mBannerPlaceID = location;
+    Mediation().DisplayBanner();
+    API::IsBannerShowing = true;
+}
+
+void IronScrManager::HideAdsBanner() {
+    bannerLoaded = false;  // the next show loads a new banner
+    Mediation().HideBanner();
+    EventDispatcher::PostEvent(EventID::BannerShowing, this, std::vector<bool>{false});
+}
+
+// ---- Interstitial ----------------------------------------------------------------
+
+bool IronScrManager::IsInterAdReady() {
+    if (!CanShowFull()) return false;
+    const bool ready = Mediation().IsInterstitialReady();
+    Brelvo::Analytics::TrackingManager::Instance()->TrackLimitedEvent(ready ? "Inter_Ready" : "Inter_Failed");
+    return ready;
+}
+
+void IronScrManager::ShowAdsInterstitial(ResultCallback callback, AnalyticID::LocationTracking interPlaceID,
+                                         const Tracking& addingTracking) {
+    interstitialAdShowing = true;
+    mInterstitialAdCallback = std::move(callback);
+    interDictTracking = addingTracking;
+    mInterPlaceID = interPlaceID;
+    if (IsInterAdReady()) {
+        engine::Ref<IronScrManager> self(this);
+        API::Instance()->ShowLoading([self] {
+            if (!self) return;
+            Brelvo::Analytics::TrackingManager::Instance()->ShowAdsEvent(
+                static_cast<int>(AnalyticID::AdsType::interstitial));
+            Mediation().ShowInterstitial();
+            self->LoadInterstitial();
+        });
+        return;
+    }
+    AnswerInterstitial(false);
+    LoadInterstitial();
+    interstitialAdShowing = false;
+}
+
+void IronScrManager::LoadInterstitial() {
+    if (!adsInitializationCompleted || Mediation().IsInterstitialReady()) return;
+    engine::Log::Info("LoadInter");
+    Mediation().LoadInterstitial();
+}
+
+// ---- Rewarded ------------------------------------------------------------------
+
+bool IronScrManager::IsRewardAdReady() { return Mediation().IsRewardedAvailable(); }
+
+void IronScrManager::ShowAdsReward(ResultCallback callback, AnalyticID::LocationTracking location,
+                                   const Tracking& addingTracking) {
+    mHaveRewarded = false;
+    rewardAdShowing = true;
+    mRewardedAdCallback = std::move(callback);
+    rewardDictTracking = addingTracking;
+    mRewardPlaceID = location;
+    if (Mediation().IsRewardedAvailable()) {
+        engine::Ref<IronScrManager> self(this);
+        API::Instance()->ShowLoading([self] {
+            if (!self) return;
+            Brelvo::Analytics::TrackingManager::Instance()->ShowAdsEvent(static_cast<int>(AnalyticID::AdsType::rewarded));
+            Mediation().ShowRewarded();
+        });
+        return;
+    }
+    ToastMgr::Instance()->Show("Video Ads are unavailable at the moment");
+    AnswerRewarded(false);
+    rewardAdShowing = false;
+}

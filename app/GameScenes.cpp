@@ -2,40 +2,190 @@
 
 #include <string>
 
+#include "battle_ui/CountdownContinue.h"
+#include "battle_ui/GamePlayUI.h"
+#include "battle_ui/GameplayMenu.h"
+#include "data/GameData.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/AudioManager.h"
+#include "framework/CanvasManager.h"
+#include "framework/PersistentObject.h"
+#include "framework/PoolingManager.h"
+#include "framework/SceneLoadManager.h"
+#include "framework/SplashSceneManager.h"
+#include "framework/TimeManager.h"
+#include "framework/TransitionFX.h"
+#include "services/API.h"
+#include "services/AppOpenAdManager.h"
+#include "services/GameTool/FirebaseServices/FirebaseRemote.h"
+#include "services/IronScrManager.h"
+#include "services/MoregameManager.h"
+#include "services/NetworkManager.h"
+#include "services/ToastMgr.h"
+#include "services/TrackingManager.h"
 
 namespace {
 
-// Reports the splash scene's life in the log, second by second, so a
-// person running the headless build can follow the frame loop.
-class SplashProbe : public engine::Component {
-public:
-    void OnCreate() override { engine::Log::Info("Spl: scene objects created"); }
-    void OnFirstFrame() override {
-        engine::Log::Info("Spl: first frame");
-        StartSequence("Heartbeat", Heartbeat());
-    }
-    void OnRemove() override { engine::Log::Info("Spl: scene unloaded"); }
+using engine::Color;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Vec2;
+using engine::World;
 
-private:
-    engine::Sequence Heartbeat() {
-        for (int second = 1;; ++second) {
-            co_await engine::Wait::Seconds(1.0);
-            auto& clock = engine::Engine::Current().clock();
-            engine::Log::Info("Spl: " + std::to_string(second) + " s, frame " + std::to_string(clock.frameCount()));
-        }
+// Seconds of the resume countdown panel's animation.
+constexpr float kCountdownSeconds = 3.0f;
+
+// Says in the log that the play scene runs, and what it shows.
+class PlaySceneReport : public engine::Component {
+public:
+    void OnFirstFrame() override {
+        engine::Log::Info(std::string("GamePlay: first frame, ") +
+                          (GameplayMenu::isGamePlay ? "battle" : "home screen") + " showing");
     }
 };
+
+RectTransform* Panel(World& world, const char* name, engine::Transform& parent) {
+    RectTransform* rect = RectTransform::Create(world, name, &parent);
+    rect->Stretch();
+    return rect;
+}
+
+engine::Image* FullImage(World& world, const char* name, engine::Transform& parent, Color color) {
+    auto* image = Panel(world, name, parent)->gameObject().AddComponent<engine::Image>();
+    image->SetColor(color);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+engine::Text* Label(World& world, const char* name, engine::Transform& parent, std::string text, float size,
+                    Vec2 position, Vec2 box) {
+    RectTransform* rect = RectTransform::Create(world, name, &parent);
+    rect->SetSizeDelta(box);
+    rect->SetAnchoredPosition(position);
+    auto* label = rect->gameObject().AddComponent<engine::Text>();
+    label->SetText(std::move(text));
+    label->SetFontSize(size);
+    label->SetAlignment(engine::TextAlignment::MiddleCenter);
+    label->SetColor({1, 1, 1, 1});
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+// The UI root of a scene: a canvas with the menu stack on it.
+GameObject* MakeCanvas(World& world) {
+    RectTransform* rect = RectTransform::Create(world, "Canvas");
+    rect->gameObject().AddComponent<engine::Canvas>()->SetSortingLayerName("UI");
+    rect->gameObject().AddComponent<CanvasManager>();
+    return &rect->gameObject();
+}
+
+// The keep-alive object: the loader and the overlay, and the services when
+// `withServices` (the splash's, which the whole run keeps).
+void MakePersistent(World& world, bool withServices) {
+    GameObject* persistent = world.CreateObject("Persistent");
+    persistent->AddComponent<PersistentObject>();
+    persistent->AddComponent<SceneLoadManager>();
+    TransitionFX::CreateOverlay(world, &persistent->transform());
+    if (!withServices) return;
+    engine::Transform& root = persistent->transform();
+    world.CreateObject("FirebaseRemote", &root)->AddComponent<Brelvo::FirebaseService::FirebaseRemote>();
+    world.CreateObject("TrackingManager", &root)->AddComponent<Brelvo::Analytics::TrackingManager>();
+    world.CreateObject("Toast", &root)->AddComponent<ToastMgr>();
+    GameObject* apiObject = world.CreateObject("API", &root);
+    API* api = apiObject->AddComponent<API>();
+    GameObject* loading = world.CreateObject("Loading", &apiObject->transform());
+    loading->SetActive(false);
+    api->loadingObj = loading;
+    api->adsManager = world.CreateObject("Ads", &apiObject->transform())->AddComponent<IronScrManager>();
+    world.CreateObject("AppOpenAdManager", &root)->AddComponent<AppOpenAdManager>();
+    world.CreateObject("MoregameManager", &root)->AddComponent<MoregameManager>();
+}
+
+void BuildSplash(World& world) {
+    engine::Log::Info("Scene Spl: building");
+    GameObject* canvas = MakeCanvas(world);
+    engine::Transform& ui = canvas->transform();
+    FullImage(world, "Background", ui, {0.07f, 0.09f, 0.16f, 1});
+    engine::Text* logo = Label(world, "Logo", ui, "SQUAD GAME", 120, {0, 120}, {1000, 200});
+    logo->SetColor({0.98f, 0.78f, 0.22f, 1});
+    Label(world, "Tagline", ui, "Lead the squad. Survive the horde.", 44, {0, -40}, {1000, 80});
+
+    // The no-internet panel, hidden until the splash finds the device offline.
+    engine::Image* panel = FullImage(world, "NoInternetPanel", ui, {0, 0, 0, 0.85f});
+    panel->SetRaycastTarget(true);
+    engine::Transform& panelRoot = panel->transform();
+    Label(world, "Message", panelRoot, "No internet connection", 60, {0, 120}, {1000, 120});
+    RectTransform* retry = RectTransform::Create(world, "RetryButton", &panelRoot);
+    retry->SetSizeDelta({420, 140});
+    retry->SetAnchoredPosition({0, -80});
+    retry->gameObject().AddComponent<engine::Image>()->SetColor({0.2f, 0.55f, 0.95f, 1});
+    retry->gameObject().AddComponent<engine::Button>()->onClick.AddListener([] {
+        NetworkManager::Instance()->RetryButtonClick();
+    });
+    Label(world, "Label", retry->transform(), "RETRY", 56, {0, 0}, {420, 140});
+    panel->gameObject().SetActive(false);
+
+    world.CreateObject("GameData")->AddComponent<GameData>();
+    world.CreateObject("AudioManager")->AddComponent<AudioManager>();
+    MakePersistent(world, true);
+    world.CreateObject("NetworkManager")->AddComponent<NetworkManager>()->panel = &panel->gameObject();
+    world.CreateObject("SplashSceneManager")->AddComponent<SplashSceneManager>()->logo = &logo->gameObject();
+}
+
+// The resume countdown panel: shown by GamePlayUI::StartCountdown, its
+// animation (on real time: the game stands at time scale 0 meanwhile) ends
+// in CountdownContinue::Continue.
+GameObject* MakeCountdownPanel(World& world, engine::Transform& parent) {
+    engine::Image* shade = FullImage(world, "CountdownPanel", parent, {0, 0, 0, 0.6f});
+    shade->SetRaycastTarget(true);
+    GameObject& panel = shade->gameObject();
+    Label(world, "Text", panel.transform(), "Get ready...", 90, {0, 0}, {1000, 160});
+    auto* animator = panel.AddComponent<engine::Animator>();
+    animator->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
+    engine::AnimationClip clip;
+    clip.duration = kCountdownSeconds;
+    clip.tracks.push_back({"Text", engine::AnimatedProperty::Scale,
+                           {{0, 1.4f}, {1, 1}, {1.01f, 1.4f}, {2, 1}, {2.01f, 1.4f}, {3, 1}}});
+    clip.events.push_back({kCountdownSeconds, "Continue", {}});
+    animator->AddState("Countdown", std::move(clip));
+    animator->SetDefaultState("Countdown");
+    panel.AddComponent<CountdownContinue>();
+    panel.SetActive(false);
+    return &panel;
+}
+
+void BuildGamePlay(World& world) {
+    engine::Log::Info("Scene GamePlay: building");
+    GameObject* canvas = MakeCanvas(world);
+    engine::Transform& ui = canvas->transform();
+    FullImage(world, "Background", ui, {0.1f, 0.16f, 0.12f, 1});
+    Label(world, "Title", ui, "SQUAD GAME", 110, {0, 200}, {1000, 180})->SetColor({0.98f, 0.78f, 0.22f, 1});
+    Label(world, "Subtitle", ui, "Home", 64, {0, 40}, {1000, 100});
+    Label(world, "Note", ui, "The squad is getting ready.", 40, {0, -80}, {1000, 80});
+    GamePlayUI* display = canvas->AddComponent<GamePlayUI>();
+    display->countdownPanel = MakeCountdownPanel(world, ui);
+
+    world.CreateObject("GameData")->AddComponent<GameData>();
+    world.CreateObject("AudioManager")->AddComponent<AudioManager>();
+    MakePersistent(world, false);
+    world.CreateObject("PoolingManager")->AddComponent<PoolingManager>();
+    world.CreateObject("TimeManager")->AddComponent<TimeManager>();
+    world.CreateObject("PlayScene")->AddComponent<PlaySceneReport>();
+}
 
 }  // namespace
 
 void RegisterGameScenes(engine::Engine& engine) {
-    engine.scenes().Register("Spl", [](engine::World& world) {
-        world.CreateObject("SplashSceneManager")->AddComponent<SplashProbe>();
-    });
-    engine.scenes().Register("GamePlay", [](engine::World& world) { world.CreateObject("GamePlay"); });
+    engine.scenes().Register("Spl", BuildSplash);
+    engine.scenes().Register("GamePlay", BuildGamePlay);
 }

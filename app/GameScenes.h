@@ -1,6 +1,37 @@
 #pragma once
+// The game's two scenes, registered with the engine by name:
+//
+// "Spl", the splash, built in this order (the engine creates a scene's
+// objects in the order listed, and runs every OnCreate of the scene before
+// any OnFirstFrame):
+//   1. "Canvas": the UI root with CanvasManager, so the menu stack's
+//      rectangles exist before anyone else's OnCreate; under it the splash
+//      screen (background, the logo text) and the no-internet panel with its
+//      retry button (hidden).
+//   2. "GameData": loads the progress in its OnCreate, before any reader's
+//      OnCreate or first frame.
+//   3. "AudioManager": the scene's sound manager.
+//   4. "Persistent": kept alive across scene loads (PersistentObject), with
+//      the scene loader, the transition overlay and the services (remote
+//      configuration, analytics, toast, the services facade with its ads
+//      manager, app-open ads, cross promotion), which the whole run shares.
+//   5. "NetworkManager": the no-internet panel's manager.
+//   6. "SplashSceneManager": the start-up sequence (its first frame starts it).
+//
+// "GamePlay", the play scene (home menu and battle), in this order:
+//   1. "Canvas": CanvasManager, then the battle display GamePlayUI with its
+//      resume countdown panel (hidden); under it the titled screen that
+//      stands for the home content until the home menu is built.
+//   2. "GameData".
+//   3. "AudioManager".
+//   4. "Persistent": the same keep-alive object with a loader and an
+//      overlay, so the scene also starts on its own; coming from the splash
+//      the first one is kept and this one destroys itself whole.
+//   5. "PoolingManager": the object pools.
+//   6. "TimeManager": PauseGame and ContinueGame to the time scale.
+//   7. "PlayScene": logs that the play scene has started.
 namespace engine {
 class Engine;
 }
-// Registers the game's scenes ("Spl", "GamePlay") with the engine.
+
 void RegisterGameScenes(engine::Engine& engine);

@@ -9,11 +9,14 @@
 
 #include "AppOptions.h"
 #include "GameScenes.h"
+#include "battle_ui/GameplayMenu.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/desktop/DesktopApp.h"
 #include "engine/render/DrawSystem.h"
+#include "framework/SceneLoadManager.h"
+#include "framework/TransitionFX.h"
 
 namespace {
 
@@ -22,6 +25,18 @@ void RunHeadless(engine::Engine& engine, double seconds) {
     const float dt = 1.0f / 60.0f;
     const auto frames = static_cast<long>(seconds * 60.0 + 0.5);
     for (long i = 0; i < frames && !engine.quitRequested(); ++i) engine.step(dt);
+}
+
+// Where the start-up got to, in one line: the scene, whether a load is
+// still under way, whether the transition has opened again, the time scale.
+void LogEndState(engine::Engine& engine) {
+    const bool loading = SceneLoadManager::Exists() && SceneLoadManager::Instance()->isLoading;
+    engine::Log::Info("End state: scene '" + engine.scenes().activeSceneName() + "' (" +
+                      std::to_string(engine.scenes().loadCount()) + " loads), " +
+                      (loading ? "a load under way" : "no load under way") + ", transition " +
+                      (TransitionFX::fadeDone ? "open" : "not opened") + ", battle " +
+                      (GameplayMenu::isGamePlay ? "running" : "not started") + ", time scale " +
+                      std::to_string(engine.clock().timeScale()));
 }
 
 }  // namespace
@@ -60,5 +75,6 @@ int main(int argc, char** argv) {
     engine::Log::Info("Stopped after " + std::to_string(engine.clock().frameCount()) + " frames, " +
                       std::to_string(engine.clock().time()) + " s of game time; scene '" +
                       engine.scenes().activeSceneName() + "'");
+    LogEndState(engine);
     return status;
 }

@@ -10,9 +10,10 @@
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "battle/ZombieModeManagerAudio.h"
 #include "framework/SingletonBehaviour.h"
 
-class ZombieModeManager : public SingletonBehaviour<ZombieModeManager> {
+class ZombieModeManager : public SingletonBehaviour<ZombieModeManager>, public ZombieModeManagerAudio {
 public:
     struct SquadMember {
         engine::Ref<engine::GameObject> member;

@@ -226,6 +226,7 @@ void BM_PathRequest100x100(benchmark::State& state) {
     s.height = 100;
     s.obstacleMask = 1u << kWall;
     s.collisionRadius = 0.4f;
+    s.smoothPaths = state.range(0) != 0;
     graph->SetSettings(s);
     graph->Scan();
     int expanded = 0;
@@ -240,6 +241,6 @@ void BM_PathRequest100x100(benchmark::State& state) {
     state.counters["waypoints"] = static_cast<double>(points);
     state.counters["walkable"] = graph->walkableCount();
 }
-BENCHMARK(BM_PathRequest100x100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PathRequest100x100)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

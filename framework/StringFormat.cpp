@@ -105,8 +105,7 @@ std::string Compose(Digits d, size_t minWhole, bool group, size_t minDecimals, s
     const bool negative = d.negative && !IsZero(d);
     std::string whole = d.whole;
     if (whole.size() < minWhole) whole.insert(0, minWhole - whole.size(), '0');
-    static const char kGroup = ',';
-    if (group) whole = Grouped(whole, kGroup, 3);
+    if (group) whole = Grouped(whole, ',', 3);
     std::string out = negative ? "-" : "";
     out += whole;
     if (!d.fraction.empty()) out += "." + d.fraction;
@@ -237,21 +236,23 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 
 std::string Two(int v) { return fmt::format("{:02}", v); }
 
+[[noreturn]] void NotADateTime(std::string_view text) {
+    throw std::invalid_argument("String '" + std::string(text) + "' was not recognized as a valid DateTime.");
+}
+
 // Exactly `count` decimal digits at `pos`.
-int ReadDigits(std::string_view text, size_t pos, size_t count, std::string_view whole) {
-    if (pos + count > text.size()) throw std::invalid_argument("String '" + std::string(whole) + "' was not recognized as a valid DateTime.");
+int ReadDigits(std::string_view text, size_t pos, size_t count) {
+    if (pos + count > text.size()) NotADateTime(text);
     int v = 0;
     for (size_t i = pos; i < pos + count; ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            throw std::invalid_argument("String '" + std::string(whole) + "' was not recognized as a valid DateTime.");
+        if (text[i] < '0' || text[i] > '9') NotADateTime(text);
         v = v * 10 + (text[i] - '0');
     }
     return v;
 }
 
-void Expect(std::string_view text, size_t pos, char c, std::string_view whole) {
-    if (pos >= text.size() || text[pos] != c)
-        throw std::invalid_argument("String '" + std::string(whole) + "' was not recognized as a valid DateTime.");
+void Expect(std::string_view text, size_t pos, char c) {
+    if (pos >= text.size() || text[pos] != c) NotADateTime(text);
 }
 
 }  // namespace
@@ -338,19 +339,16 @@ std::string StringFormat::DateTimeToString(engine::DateTime t, DateTimeFormat ki
 engine::DateTime StringFormat::StringToDateTime(std::string_view text, DateTimeFormat kind) {
     if (kind != DateTimeFormat::OnlyDate && kind != DateTimeFormat::OnlyTime && kind != DateTimeFormat::DateAndTime)
         throw std::invalid_argument(kBadDateKind);
-    const auto fail = [&] {
-        throw std::invalid_argument("String '" + std::string(text) + "' was not recognized as a valid DateTime.");
-    };
     int year = 1, month = 1, day = 1, hour = 0, minute = 0, second = 0;
     size_t pos = 0;
     if (kind != DateTimeFormat::OnlyTime) {
-        day = ReadDigits(text, 0, 2, text);
-        Expect(text, 2, '-', text);
-        month = ReadDigits(text, 3, 2, text);
-        Expect(text, 5, '-', text);
-        year = ReadDigits(text, 6, 4, text);
+        day = ReadDigits(text, 0, 2);
+        Expect(text, 2, '-');
+        month = ReadDigits(text, 3, 2);
+        Expect(text, 5, '-');
+        year = ReadDigits(text, 6, 4);
         pos = 10;
-        if (year < 1 || month < 1 || month > 12 || day < 1 || day > engine::DateTime::DaysInMonth(year, month)) fail();
+        if (year < 1 || month < 1 || month > 12 || day < 1 || day > engine::DateTime::DaysInMonth(year, month)) NotADateTime(text);
     } else if (engine::Engine::HasCurrent()) {
         const engine::DateTime today = engine::Engine::Current().device().clock().NowLocal();
         year = today.year();
@@ -358,16 +356,16 @@ engine::DateTime StringFormat::StringToDateTime(std::string_view text, DateTimeF
         day = today.day();
     }
     if (kind != DateTimeFormat::OnlyDate) {
-        if (kind == DateTimeFormat::DateAndTime) Expect(text, pos++, ' ', text);
-        hour = ReadDigits(text, pos, 2, text);
-        Expect(text, pos + 2, ':', text);
-        minute = ReadDigits(text, pos + 3, 2, text);
-        Expect(text, pos + 5, ':', text);
-        second = ReadDigits(text, pos + 6, 2, text);
+        if (kind == DateTimeFormat::DateAndTime) Expect(text, pos++, ' ');
+        hour = ReadDigits(text, pos, 2);
+        Expect(text, pos + 2, ':');
+        minute = ReadDigits(text, pos + 3, 2);
+        Expect(text, pos + 5, ':');
+        second = ReadDigits(text, pos + 6, 2);
         pos += 8;
-        if (hour > 23 || minute > 59 || second > 59) fail();
+        if (hour > 23 || minute > 59 || second > 59) NotADateTime(text);
     }
-    if (pos != text.size()) fail();
+    if (pos != text.size()) NotADateTime(text);
     return engine::DateTime::FromParts(year, month, day, hour, minute, second);
 }
 

@@ -200,7 +200,7 @@ def build():
             "id": cid,
             "type": cid,
             "characterStatsBaseData": table,
-            "skeletonDataAsset": "Spine/Characters/%s/%s_SkeletonData" % (name, name),
+            "skeletonDataAsset": "Characters/%s" % name,
             "objCharater": "Prefabs/Characters/" + name,
             "isFreeChar": free,
             "skinCount": len(skins),
@@ -223,7 +223,7 @@ def build():
             "id": kind,
             "type": kind,
             "zombieStatsBaseData": table,
-            "skeletonDataAsset": "Spine/Zombies/%s/%s_SkeletonData" % (name, name),
+            "skeletonDataAsset": "Zombies/%s" % name,
         })
     files["ZombieConfig"] = {"listZombieInfo": zombies}
 
@@ -240,7 +240,7 @@ def build():
             "type": i,
             "bossIcon": "Sprites/Bosses/%s_Icon" % name,
             "zombieStatsBaseData": table,
-            "skeletonDataAsset": "Spine/Bosses/%s/%s_SkeletonData" % (name, name),
+            "skeletonDataAsset": "Bosses/%s" % name,
         })
     files["BossConfig"] = {"listBossInfo": bosses}
 

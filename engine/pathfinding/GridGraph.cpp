@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <limits>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/pathfinding/PathfindingSystem.h"
 #include "engine/physics/Collider.h"
@@ -16,18 +18,18 @@ namespace engine {
 namespace {
 
 constexpr int kSide = 10;
+constexpr int64_t kMaxNodes = int64_t{1} << 21;
 constexpr int kDiagonal = 14;
 constexpr GridPoint kSteps[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
 
-struct Entry {
-    int f, h, index;
-};
-// Heap order: the entry of lowest f, then lowest h, then lowest index on top.
-bool Later(const Entry& a, const Entry& b) {
-    if (a.f != b.f) return a.f > b.f;
-    if (a.h != b.h) return a.h > b.h;
-    return a.index > b.index;
+// One open-list entry packed so a single compare orders the heap: lower f,
+// then lower h, then lower node index (f: 26 bits, h: 17, index: 21; the
+// grid is capped at 2^21 nodes, which also bounds f and h).
+uint64_t Key(int f, int h, int index) {
+    return (static_cast<uint64_t>(f) << 38) | (static_cast<uint64_t>(h) << 21) | static_cast<uint64_t>(index);
 }
+int IndexOf(uint64_t key) { return static_cast<int>(key & ((1u << 21) - 1)); }
+int HOf(uint64_t key) { return static_cast<int>((key >> 21) & ((1u << 17) - 1)); }
 
 }  // namespace
 
@@ -35,11 +37,20 @@ void GridGraph::SetSettings(const GridGraphSettings& settings) {
     settings_ = settings;
     settings_.width = std::max(settings_.width, 0);
     settings_.height = std::max(settings_.height, 0);
+    if (static_cast<int64_t>(settings_.width) * settings_.height > kMaxNodes) {
+        Log::Error("GridGraph on '" + name() + "': " + std::to_string(settings_.width) + " x " +
+                   std::to_string(settings_.height) + " nodes is more than a graph holds; the height is cut");
+        settings_.height = settings_.width > 0 ? static_cast<int>(kMaxNodes / settings_.width) : 0;
+    }
     if (!(settings_.nodeSize > 1e-4f)) settings_.nodeSize = 1e-4f;
     settings_.collisionRadius = std::max(settings_.collisionRadius, 0.0f);
     walkable_.assign(static_cast<size_t>(settings_.width) * static_cast<size_t>(settings_.height), 0);
     area_.assign(walkable_.size(), -1);
     scanned_ = false;
+}
+
+GridGraph::~GridGraph() {
+    if (PathfindingSystem* s = PathfindingSystem::Find(gameObject().world().engine())) s->Unregister(*this);
 }
 
 void GridGraph::OnShow() { PathfindingSystem::Of(gameObject().world().engine()).Register(*this); }
@@ -48,13 +59,9 @@ void GridGraph::OnHide() {
     if (PathfindingSystem* s = PathfindingSystem::Find(gameObject().world().engine())) s->Unregister(*this);
 }
 
-bool GridGraph::IsWalkable(GridPoint p) const {
-    return InBounds(p) && static_cast<size_t>(Index(p)) < walkable_.size() && walkable_[static_cast<size_t>(Index(p))] != 0;
-}
 
 void GridGraph::SetWalkable(GridPoint p, bool walkable) {
     if (!InBounds(p)) return;
-    walkable_.resize(static_cast<size_t>(width()) * static_cast<size_t>(height()), 0);
     walkable_[static_cast<size_t>(Index(p))] = walkable ? 1 : 0;
     scanned_ = true;
     Number();
@@ -234,49 +241,52 @@ PathResult GridGraph::FindPath(Vec2 from, Vec2 to) const {
         return diagonals ? kSide * (dx + dy) + (kDiagonal - 2 * kSide) * std::min(dx, dy) : kSide * (dx + dy);
     };
     const int startIndex = Index(*start), goalIndex = Index(goal);
-    std::vector<Entry> open;
-    open.reserve(256);
+    std::vector<uint64_t>& open = open_;
+    open.clear();
+    const auto later = std::greater<uint64_t>();
     g_[static_cast<size_t>(startIndex)] = 0;
     parent_[static_cast<size_t>(startIndex)] = -1;
     seen_[static_cast<size_t>(startIndex)] = stamp_;
-    open.push_back({heuristic(*start), heuristic(*start), startIndex});
+    open.push_back(Key(heuristic(*start), heuristic(*start), startIndex));
     const int bound = settings_.maxSearchNodes > 0 ? settings_.maxSearchNodes : static_cast<int>(count);
     int best = startIndex, bestH = heuristic(*start), bestG = 0;
     bool found = false;
     while (!open.empty()) {
-        std::pop_heap(open.begin(), open.end(), Later);
-        const Entry e = open.back();
+        std::pop_heap(open.begin(), open.end(), later);
+        const uint64_t e = open.back();
         open.pop_back();
-        const size_t ei = static_cast<size_t>(e.index);
+        const int index = IndexOf(e);
+        const size_t ei = static_cast<size_t>(index);
         if (closed_[ei] == stamp_) continue;
         closed_[ei] = stamp_;
         ++result.expanded;
-        if (e.index == goalIndex) {
+        if (index == goalIndex) {
             found = true;
             break;
         }
         const int g = g_[ei];
-        if (e.h < bestH || (e.h == bestH && g < bestG)) {
-            best = e.index;
-            bestH = e.h;
+        const int eh = HOf(e);
+        if (eh < bestH || (eh == bestH && g < bestG)) {
+            best = index;
+            bestH = eh;
             bestG = g;
         }
         if (result.expanded >= bound) break;
-        const GridPoint p = Point(e.index);
+        const GridPoint p = Point(index);
         for (int d = 0; d < (diagonals ? 8 : 4); ++d) {
             const GridPoint q{p.x + kSteps[d].x, p.y + kSteps[d].y};
-            if (!IsWalkable(q)) continue;
-            if (d >= 4 && (!IsWalkable({q.x, p.y}) || !IsWalkable({p.x, q.y}))) continue;
+            if (!Open(q.x, q.y)) continue;
+            if (d >= 4 && (!Open(q.x, p.y) || !Open(p.x, q.y))) continue;
             const size_t qi = static_cast<size_t>(Index(q));
             if (closed_[qi] == stamp_) continue;
             const int ng = g + (d >= 4 ? kDiagonal : kSide);
             if (seen_[qi] == stamp_ && ng >= g_[qi]) continue;
             seen_[qi] = stamp_;
             g_[qi] = ng;
-            parent_[qi] = e.index;
+            parent_[qi] = index;
             const int h = heuristic(q);
-            open.push_back({ng + h, h, static_cast<int>(qi)});
-            std::push_heap(open.begin(), open.end(), Later);
+            open.push_back(Key(ng + h, h, static_cast<int>(qi)));
+            std::push_heap(open.begin(), open.end(), later);
         }
     }
     const int endIndex = found ? goalIndex : best;

@@ -13,7 +13,8 @@
 //
 // `FindPath` is A* with integer costs (10 a side step, 14 a diagonal) and
 // fixed tie-breaks (lower f, then lower h, then lower node index), so equal
-// inputs give equal paths. The start snaps to the walkable node nearest the
+// inputs give equal paths. A graph holds at most 2^21 nodes (about 1448 x
+// 1448); larger settings are cut, with an error. The start snaps to the walkable node nearest the
 // start point; the end to the walkable node nearest the destination within
 // the start's area, so an off-grid, blocked or unreachable destination gives
 // a path to the nearest place that can be reached. A search stops after
@@ -59,6 +60,7 @@ struct PathResult {
 
 class GridGraph : public Component {
 public:
+    ~GridGraph() override;
     const GridGraphSettings& settings() const { return settings_; }
     // Takes effect at once; the graph then waits for a new scan.
     void SetSettings(const GridGraphSettings& settings);
@@ -71,7 +73,7 @@ public:
     int width() const { return settings_.width; }
     int height() const { return settings_.height; }
     bool InBounds(GridPoint p) const { return p.x >= 0 && p.y >= 0 && p.x < width() && p.y < height(); }
-    bool IsWalkable(GridPoint p) const;
+    bool IsWalkable(GridPoint p) const { return Open(p.x, p.y); }
     // Marks one node by hand (tests, scripted doors); areas are renumbered.
     void SetWalkable(GridPoint p, bool walkable);
     // Area number of a walkable node, -1 for a blocked or outside one.
@@ -96,6 +98,12 @@ public:
     void OnHide() final;
 
 private:
+    // walkable_ always holds width x height entries (SetSettings sizes it).
+    bool Open(int x, int y) const {
+        return static_cast<unsigned>(x) < static_cast<unsigned>(settings_.width) &&
+               static_cast<unsigned>(y) < static_cast<unsigned>(settings_.height) &&
+               walkable_[static_cast<size_t>(y * settings_.width + x)] != 0;
+    }
     int Index(GridPoint p) const { return p.y * settings_.width + p.x; }
     GridPoint Point(int index) const { return {index % settings_.width, index / settings_.width}; }
     void Number();
@@ -110,6 +118,7 @@ private:
     mutable std::vector<int> parent_;
     mutable std::vector<uint32_t> seen_;
     mutable std::vector<uint32_t> closed_;
+    mutable std::vector<uint64_t> open_;
     mutable uint32_t stamp_ = 0;
 };
 

@@ -20,6 +20,11 @@ constexpr float kArrivalSlack = 1e-3f;
 constexpr float kRepathMove = 0.1f;
 }  // namespace
 
+PathAgent::~PathAgent() {
+    if (!registered_) return;
+    if (PathfindingSystem* s = PathfindingSystem::Find(gameObject().world().engine())) s->Unregister(*this);
+}
+
 void PathAgent::OnShow() {
     lastRequest_ = -1e9;  // back on: ask for a path at the next step
     PathfindingSystem::Of(gameObject().world().engine()).Register(*this);

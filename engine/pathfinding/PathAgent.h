@@ -29,6 +29,7 @@ class PathfindingSystem;
 
 class PathAgent : public Component {
 public:
+    ~PathAgent() override;
     float maxSpeed() const { return maxSpeed_; }
     void SetMaxSpeed(float speed) { maxSpeed_ = speed < 0 ? 0 : speed; }
     float endReachedDistance() const { return endReachedDistance_; }

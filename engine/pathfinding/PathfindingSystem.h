@@ -14,6 +14,13 @@
 //
 // The graph agents use is the last GridGraph that became active (one per
 // level). Without a scanned graph a request fails: the agent has no path.
+// Moving things are not path obstacles: agents keep apart through their
+// bodies' colliders (no local avoidance, no marking of nodes each step);
+// rescan the graph when a static obstacle comes or goes.
+//
+// Latency: a request made between steps is served at the next step (within
+// the budget); one made by the step's own destination pass is served in
+// that step.
 #include <cstdint>
 #include <deque>
 #include <memory>

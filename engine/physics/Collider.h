@@ -9,8 +9,10 @@
 // (a negative scale mirrors them); the `offset` is in the object's own space.
 //
 // Shapes, the trigger flag and the enabled flag may change at any time; the
-// physics world applies such changes before the next physics step or query,
-// and never in the middle of a batch of contact events (see PhysicsWorld.h).
+// physics world takes them at once, except inside a batch of contact events,
+// where they wait until the batch is over (see PhysicsWorld.h). Moves and
+// scale changes of the transform are taken before the next step (or at
+// `PhysicsWorld::SyncTransforms`).
 //
 // Trigger contacts: while a collider is a trigger, every other collider it
 // overlaps (trigger or not, on a layer the matrix lets meet its own) gives the

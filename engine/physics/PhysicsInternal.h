@@ -16,6 +16,7 @@
 
 namespace engine {
 class Engine;
+class GameObject;
 }
 
 namespace engine::detail {
@@ -66,6 +67,9 @@ struct ColliderNode {
     int layer = 0;                // the object's layer, kept for the contact filter
     bool pendingRemoval = false;
     bool reRegister = false;      // switched on again while its removal was pending
+    // Copied at the start of each trigger scan (no user code runs during it).
+    bool scanLive = false;
+    const GameObject* object = nullptr;
 
     b2Body* b2() const { return host ? host->body : ownBody; }
 };

@@ -646,10 +646,16 @@ void PhysicsImpl::WriteBack(BodyNode& n) {
 
 void PhysicsImpl::ScanTriggers() {
     std::vector<Pair> next;
+    next.reserve(pairs.size() + 16);
     std::vector<ColliderNode*> found;
+    std::vector<b2AABB> ownBoxes;
+    for (auto& holder : colliders) {
+        holder->scanLive = Live(*holder);
+        holder->object = holder->owner ? &holder->owner->gameObject() : nullptr;
+    }
     for (auto& holder : colliders) {
         ColliderNode& n = *holder;
-        if (!n.builtTrigger || n.fixtures.empty() || !Live(n)) continue;
+        if (!n.builtTrigger || n.fixtures.empty() || !n.scanLive) continue;
         b2Body* body = n.b2();
         const b2Transform xf = body->GetTransform();
         const b2Vec2 motion = n.host ? xf.p - n.host->stepStart : b2Vec2(0, 0);
@@ -678,26 +684,39 @@ void PhysicsImpl::ScanTriggers() {
             box.Combine(back);
         }
         found.clear();
+        ownBoxes.clear();
+        for (b2Fixture* own : n.fixtures)
+            for (int32 ia = 0; ia < own->GetShape()->GetChildCount(); ++ia) {
+                b2AABB a;
+                own->GetShape()->ComputeAABB(&a, xf, ia);
+                ownBoxes.push_back(a);
+            }
         QueryFn query([&](b2Fixture* f) {
             ColliderNode* m = NodeOf(f);
-            if (!m || m == &n || !Live(*m)) return true;
-            if (&m->owner->gameObject() == &n.owner->gameObject()) return true;
+            if (!m || m == &n || !m->scanLive || m->object == n.object) return true;
             if (n.host && m->host == n.host) return true;
             if (!layers.Collide(n.layer, m->layer)) return true;
             if (!found.empty() && found.back() == m) return true;
             const b2Transform xo = f->GetBody()->GetTransform();
-            for (b2Fixture* own : n.fixtures)
-                for (int32 ia = 0; ia < own->GetShape()->GetChildCount(); ++ia)
-                    for (int32 ib = 0; ib < f->GetShape()->GetChildCount(); ++ib)
+            for (int32 ib = 0; ib < f->GetShape()->GetChildCount(); ++ib) {
+                const b2AABB other = f->GetAABB(ib);
+                size_t box = 0;
+                for (b2Fixture* own : n.fixtures)
+                    for (int32 ia = 0; ia < own->GetShape()->GetChildCount(); ++ia, ++box)
                         for (int s = 0; s < samples; ++s) {
-                            b2Transform at = xf;
                             const float back = 1.0f - static_cast<float>(s + 1) / static_cast<float>(samples);
-                            at.p = xf.p - back * motion;
+                            const b2Vec2 shift = back * motion;
+                            // The boxes first: the exact test only where they meet.
+                            const b2AABB moved{ownBoxes[box].lowerBound - shift, ownBoxes[box].upperBound - shift};
+                            if (!b2TestOverlap(moved, other)) continue;
+                            b2Transform at = xf;
+                            at.p = xf.p - shift;
                             if (b2TestOverlap(own->GetShape(), ia, f->GetShape(), ib, at, xo)) {
                                 found.push_back(m);
                                 return true;
                             }
                         }
+            }
             return true;
         });
         world.QueryAABB(&query, box);

@@ -85,6 +85,13 @@ int AnimationState::Queued(int track) const {
     return static_cast<int>(tracks_[static_cast<size_t>(track)].queue.size());
 }
 
+bool AnimationState::Holds(int track, std::string_view name) const {
+    if (track < 0 || track >= static_cast<int>(tracks_.size())) return false;
+    const Track& t = tracks_[static_cast<size_t>(track)];
+    if (t.current && t.current->name() == name) return true;
+    return std::any_of(t.queue.begin(), t.queue.end(), [name](const auto& e) { return e->name() == name; });
+}
+
 void AnimationState::Advance(const std::shared_ptr<TrackEntry>& e, float from, float to, std::vector<Note>& notes) {
     const SkeletonAnimationData* anim = e->animation;
     if (!anim || to <= from) return;

@@ -58,6 +58,8 @@ public:
     int TrackCount() const { return static_cast<int>(tracks_.size()); }
     // Entries waiting behind the current one on a track.
     int Queued(int track) const;
+    // True when the track plays the named animation now or holds it in its queue.
+    bool Holds(int track, std::string_view name) const;
 
     EventHandler onEvent;
     void Update(float delta);

@@ -219,3 +219,61 @@ TEST_F(BodyTest, SettingsSurviveDeactivationAndApplyWhenBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BodyTest, CollidersFindTheirBodyWhateverTheComponentOrder) {
+    struct Case {
+        const char* what;
+        bool colliderFirst;
+        bool onChild;
+    };
+    const std::vector<Case> cases = {
+        {"body then collider", false, false},
+        {"collider then body", true, false},
+        {"collider on a child object", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeEngine();
+        auto* go = eng().world().CreateObject("zombie");
+        engine::GameObject* holder = go;
+        if (c.onChild) {
+            holder = eng().world().CreateObject("attack", &go->transform());
+            holder->transform().SetLocalPosition({1, 0, 0});
+        }
+        engine::PhysicsBody* body = nullptr;
+        if (!c.colliderFirst) body = go->AddComponent<engine::PhysicsBody>();
+        auto* box = holder->AddComponent<engine::BoxCollider>();
+        if (c.colliderFirst) body = go->AddComponent<engine::PhysicsBody>();
+        EXPECT_EQ(box->attachedBody(), body);
+        body->SetVelocity({10, 0});
+        Steps(10);  // two units on
+        const float x = c.onChild ? 3 : 2;
+        auto& physics = engine::PhysicsWorld::Of(eng());
+        EXPECT_EQ(physics.OverlapCircle({x, 0}, 0.1f), box);
+        EXPECT_EQ(physics.OverlapCircle({x - 2, 0}, 0.1f), nullptr);
+        if (c.onChild) {  // the child moves on the body: its shape follows at the next step
+            holder->transform().SetLocalPosition({0, 2, 0});
+            Steps(1);
+            EXPECT_EQ(physics.OverlapCircle({2.2f, 2}, 0.1f), box);
+        }
+    }
+}
+
+TEST_F(BodyTest, ColliderOfASwitchedOffBodyStaysWhereItIs) {
+    auto* go = testsupport::MakeBox(eng(), "part", {0, 0}, {1, 1}, testsupport::kDynamic);
+    auto* body = testsupport::BodyOf(go);
+    body->SetVelocity({5, 0});
+    Steps(10);
+    body->SetEnabled(false);
+    EXPECT_EQ(testsupport::ColliderOf(go)->attachedBody(), nullptr);
+    Steps(10);
+    EXPECT_NEAR(go->transform().position().x, 1, 1e-4);
+    EXPECT_EQ(engine::PhysicsWorld::Of(eng()).OverlapCircle({1, 0}, 0.1f), testsupport::ColliderOf(go));
+    body->SetEnabled(true);
+    Steps(10);
+    EXPECT_NEAR(go->transform().position().x, 2, 1e-4) << "its velocity was kept";
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#pragma once
+// The display layer of the play scene: one component on the scene's canvas,
+// present while the home content shows and during a battle, reached through
+// its singleton accessor.
+//
+// What is here: the operations that the framework and the squad and enemies
+// call: the resume countdown, the shoot control, the boss gauge and notice,
+// the completed-mission flourish. The joysticks, item buttons, bomb counter,
+// kill progress, goal caption, kill-streak text, bonus timer, notification
+// dots and tutorials come with the battle interface.
+//
+// All references are set by the display's template (the scene); a missing
+// one is skipped. Main thread only; delays are scaled time.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "battle_ui/BossInfor.h"
+#include "data/BossConfig.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Sequence.h"
+#include "engine/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/SingletonBehaviour.h"
+
+class GamePlayUI : public SingletonBehaviour<GamePlayUI> {
+public:
+    static constexpr double kWarningRedSeconds = 1.2;   // "WarningRed" to "WarningText"
+    static constexpr double kWarningTextSeconds = 2.0;  // "WarningText" to the callback
+
+    // The resume countdown panel, carrying CountdownContinue; its animation
+    // (held by the template) ends in CountdownContinue::Continue.
+    engine::Ref<engine::GameObject> countdownPanel;
+    // The room's kill progress group.
+    engine::Ref<engine::GameObject> zombieProgressObject;
+    // The boss banner, with the boss's icon and its health fill.
+    engine::Ref<engine::GameObject> bossNotification;
+    engine::Ref<engine::Image> bossImage;
+    engine::Ref<engine::Image> bossFillImage;
+    // The caption of the level's goal; its first child is the completion tick.
+    engine::Ref<engine::Text> MissionText;
+    // The caption's tween animation (kept for restarts; optional).
+    engine::TweenRef MissionTextDoAnim;
+    // The shoot tutorial hint.
+    engine::Ref<engine::GameObject> shootTutorial;
+    // The boss roster: a boss's icon is the `bossIcon` of the entry at the
+    // position of its BossType value. Loaded from "BossConfig" when unset.
+    std::shared_ptr<const BossConfig> bossConfig;
+
+    // Time scale 0 and the countdown panel shown; the panel's countdown puts
+    // the time scale back to 1 and posts ContinueGame when it ends. The
+    // buy-item popup and the settings popup opened in battle call it at the
+    // end of their closing animation.
+    void StartCountdown();
+    // The shoot control: a press records the control tutorial as done
+    // (saved) and hides the shoot hint. The battle state's shoot flag
+    // (`ZombieModeManager::isShoot`, which squad members fire by) is to
+    // follow `isClick` here; the battle state does not hold that flag yet,
+    // so that write joins with it.
+    void ShootButton(bool isClick);
+    // The boss gauge's fill = current / total while current <= total;
+    // otherwise it stays. Every health refresh of a boss's bar calls it.
+    void CheckBossProgress(float current, float total);
+    // true (the room's form): gauge to 0, the boss's icon, the banner shown,
+    // the kill progress hidden, then `WaitBossNotifCallback`: "WarningRed",
+    // 1.2 s, "WarningText", 2 s, then `callBack` when given.
+    // false (the bosses' form; `boss` and `callBack` may be none): when the
+    // banner shows, it hides together with the kill progress; otherwise
+    // nothing.
+    void ActiveBossNotifi(bool active, const BossInfor* boss, std::function<void()> callBack);
+    // The tick of the goal caption shown, its tween restarted and the sound
+    // "MissionCompleteText". A completed mission and a boss's death call it.
+    void CompletedMissionIngame();
+
+    // The icon of a boss type ("" when the roster has no entry there).
+    std::string BossIcon(BossType type);
+
+private:
+    engine::Sequence WaitBossNotifCallback(std::function<void()> callBack);
+    static void PlaySound(std::string_view name);
+};

@@ -1,0 +1,46 @@
+#pragma once
+// The one menu of the play scene "GamePlay" ("MainUI/GameplayMenu"): the
+// battle bar during a level, the home content between levels, and the
+// class-wide flags by which the rest of the game knows whether a battle is
+// running.
+//
+// What is here: the three flags, the choice of content, opening the
+// settings popup. The decision between home and play in `Init` (level,
+// pending heroes and skins, lottery, daily reward), Play with the character
+// trial and the level start, the level title and the hero unlock check come
+// with the battle interface; until then every `Init` lands on the home
+// content, as the first wake of a run does.
+//
+// Main thread only.
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/services/Platform.h"
+#include "framework/SingletonUI.h"
+
+class GameplayMenu : public SingletonUI<GameplayMenu> {
+public:
+    // A level has been started in the current scene: set by the level start
+    // (with StartGame), cleared by the scene loader before every load of the
+    // play scene. Read by the air drop and the store screen.
+    static inline engine::services::RunScoped<bool> isGamePlay{false};
+    // The player asked to stay on the home screen: set by the settings
+    // popup's home action and the lose popup's replay, cleared by Play. The
+    // menu then opens the play scene on the home content instead of starting
+    // the next level by itself.
+    static inline engine::services::RunScoped<bool> isHome{false};
+    // The menu has initialised once in this run of the application.
+    static inline engine::services::RunScoped<bool> isAppOpen{false};
+
+    // The battle bar and the home content (set by the menu's template).
+    engine::Ref<engine::GameObject> gamePlayContent;
+    engine::Ref<engine::GameObject> menuContent;
+
+    // Chooses the content (see the header comment), then sets isAppOpen.
+    void Init(const InitParams& initParams) override;
+    // isGamePlay: the battle bar shows and the home content hides; otherwise
+    // the other way round. Missing objects are skipped.
+    void CheckContent();
+    // Pushes "Popup/SettingPopup" with {isPlayingGame} (whether it is opened
+    // from the battle bar).
+    void OpenSettting(bool isPlayingGame);
+};

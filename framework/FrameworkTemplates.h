@@ -1,0 +1,62 @@
+#pragma once
+// The object templates of the framework, as code recipes (engine/Templates.h),
+// and the building blocks popup templates share.
+//
+//   "Prefabs/UI/Common/BlockClick"      the full-screen click blocker (inactive)
+//   "Prefabs/UI/Popup/SamplePopup"      SamplePopup, pushed as "Popup/SamplePopup"
+//   "Prefabs/UI/Common/DialogMessage"   the scene's message panel (DialogMessage),
+//                                       to be placed under a canvas
+//   "Dialog"                            the message box of Dialog::Instance, on its
+//                                       own canvas drawn above the scene's
+// The loading overlay needs no template: CanvasManager builds it in code.
+//
+// Call RegisterFrameworkTemplates once per Engine (start-up, test set-up),
+// before anything pushes or instantiates these.
+#include <string>
+#include <string_view>
+
+#include "engine/Math.h"
+#include "engine/ui/Animator.h"
+
+namespace engine {
+class Button;
+class Engine;
+class GameObject;
+class Text;
+class Transform;
+class World;
+}  // namespace engine
+
+namespace FrameworkTemplates {
+
+inline constexpr std::string_view kClickBlocker = "Prefabs/UI/Common/BlockClick";
+inline constexpr std::string_view kSamplePopup = "Popup/SamplePopup";  // identifier under "Prefabs/UI/"
+inline constexpr std::string_view kDialogMessage = "Prefabs/UI/Common/DialogMessage";
+inline constexpr std::string_view kDialog = "Dialog";
+
+// Real seconds of the shared popup clips.
+inline constexpr float kOpenDuration = 0.3f;
+inline constexpr float kCloseDuration = 0.25f;
+
+// "OpenPopup": the child "Panel" scales 0.6 -> 1.08 -> 1 and the popup's
+// canvas group fades in; StartEventAnimOpenPopup at 0, EndEventAnimOpenPopup
+// at the end.
+engine::AnimationClip PopupOpenClip();
+// "ClosePopup": "Panel" scales 1 -> 0.6 and the group fades out;
+// StartEventAnimClosePopup at 0, EndEventAnimClosePopup at the end.
+engine::AnimationClip PopupCloseClip();
+
+// A full-screen, fully transparent raycast target named "BlockClick" under
+// `parent` (a root when none), hidden.
+engine::GameObject* MakeClickBlocker(engine::World& world, engine::Transform* parent);
+// A label (white, centred) on a rectangle of `size` at `position`.
+engine::Text* MakeLabel(engine::World& world, engine::Transform& parent, std::string name, engine::Vec2 position,
+                        engine::Vec2 size, float fontSize, std::string text);
+// An image with a Button and a ButtonScaler, and a child label "Text".
+engine::Button* MakeButton(engine::World& world, engine::Transform& parent, std::string name, engine::Vec2 position,
+                           engine::Vec2 size, std::string label, engine::Text** labelOut = nullptr);
+
+}  // namespace FrameworkTemplates
+
+// Registers every template above with the engine's template registry.
+void RegisterFrameworkTemplates(engine::Engine& engine);

@@ -1,5 +1,7 @@
 #include "framework/FrameworkTemplates.h"
 
+#include "framework/SettingPopupTemplate.h"
+
 #include "engine/Engine.h"
 #include "engine/EventList.h"
 #include "engine/GameObject.h"
@@ -200,4 +202,5 @@ void RegisterFrameworkTemplates(engine::Engine& engine) {
     t.Register(std::string(GlobalUIInfo::UIDefaultPath) + std::string(kSamplePopup), BuildSamplePopup);
     t.Register(std::string(kDialogMessage), BuildDialogMessage);
     t.Register(std::string(kDialog), BuildDialog);
+    RegisterSettingPopupTemplate(engine);
 }

@@ -218,7 +218,7 @@ void SettingPopup::ToggleJoystick() {
 // ---- Scene actions ------------------------------------------------------------
 
 bool SettingPopup::BeginLeaving() {
-    if (false) return false;
+    if (leaving_) return false;
     leaving_ = true;
     return true;
 }

@@ -27,7 +27,7 @@
 // not closed by them: the scene load clears the stack. While one of them is
 // under way (an ad pending, or a load started) the others, and a second tap
 // of the same, are ignored, so no ad is asked twice and no load starts
-// twice; the next opening clears that state.
+// twice; a refused rewarded ad and the next opening clear that state.
 //
 // Each toggle has an off mark: the first Image found on the toggle's own
 // object or below it (depth first, inactive children included), enabled

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "data/AddItemEffectManager.h"
 #include "data/GameData.h"
 #include "engine/Log.h"
 #include "framework/EventDispatcher.h"
@@ -17,8 +18,14 @@ int64_t SaturatingAdd(int64_t a, int64_t b) {
 
 }  // namespace
 
-void Pay(ItemResourceType type, int64_t amount, int /*icons*/) {
+void Pay(ItemResourceType type, int64_t amount, int icons) {
     if (amount <= 0 || (type != ItemResourceType::Coin && type != ItemResourceType::Diamond)) return;
+    // With a fly-in on screen the icons credit the reward as they land;
+    // without one (a scene that has none) it is credited at once.
+    if (AddItemEffectManager::Exists()) {
+        AddItemEffectManager::Instance()->ShowItemsUI(type, amount, icons, {});
+        return;
+    }
     GameData* data = GameData::I();
     if (!data) {
         engine::Log::Error("AchievementReward: no GameData, the reward is not paid");

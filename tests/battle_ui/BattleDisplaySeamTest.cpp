@@ -130,7 +130,9 @@ TEST_F(BattleDisplayTest, TheBossGaugeFollowsHealthUpToItsTotal) {
     struct Case {
         float current, total, fill;
     };
-    const std::vector<Case> cases = {{50, 100, 0.5f}, {120, 100, 0.5f}, {100, 100, 1.0f}, {0, 80, 0.0f}, {81, 80, 0.0f}};
+    const std::vector<Case> cases = {
+        {50, 100, 0.5f}, {120, 100, 0.5f}, {100, 100, 1.0f}, {0, 80, 0.0f}, {81, 80, 0.0f},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.current) + " of " + std::to_string(c.total));
         ui->CheckBossProgress(c.current, c.total);

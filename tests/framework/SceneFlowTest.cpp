@@ -58,9 +58,12 @@ struct Timeline {
     };
     std::vector<Event> events;
 
-    void Add(std::string what) { events.push_back({std::move(what), engine::Engine::Current().clock().unscaledTime()}); }
+    void Add(std::string what) {
+        events.push_back({std::move(what), engine::Engine::Current().clock().unscaledTime()});
+    }
     int Count(const std::string& what) const {
-        return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.what == what; }));
+        return static_cast<int>(
+            std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.what == what; }));
     }
     // Real time of the first such event; -1 when none.
     double First(const std::string& what) const {

@@ -5,11 +5,14 @@
 #include "battle_ui/CountdownContinue.h"
 #include "battle_ui/GamePlayUI.h"
 #include "battle_ui/GameplayMenu.h"
+#include "data/AddItemEffectManager.h"
+#include "data/AddItemEffectTemplates.h"
 #include "data/GameData.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/Templates.h"
 #include "engine/World.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
@@ -19,12 +22,15 @@
 #include "engine/ui/Text.h"
 #include "framework/AudioManager.h"
 #include "framework/CanvasManager.h"
+#include "framework/FrameworkTemplates.h"
 #include "framework/PersistentObject.h"
 #include "framework/PoolingManager.h"
 #include "framework/SceneLoadManager.h"
 #include "framework/SplashSceneManager.h"
+#include "framework/TextData.h"
 #include "framework/TimeManager.h"
 #include "framework/TransitionFX.h"
+#include "meta/AchievementTemplates.h"
 #include "services/API.h"
 #include "services/AppOpenAdManager.h"
 #include "services/GameTool/FirebaseServices/FirebaseRemote.h"
@@ -113,6 +119,7 @@ void MakePersistent(World& world, bool withServices) {
 
 void BuildSplash(World& world) {
     engine::Log::Info("Scene Spl: building");
+    world.CreateObject("GameData")->AddComponent<GameData>();
     GameObject* canvas = MakeCanvas(world);
     engine::Transform& ui = canvas->transform();
     FullImage(world, "Background", ui, {0.07f, 0.09f, 0.16f, 1});
@@ -135,7 +142,6 @@ void BuildSplash(World& world) {
     Label(world, "Label", retry->transform(), "RETRY", 56, {0, 0}, {420, 140});
     panel->gameObject().SetActive(false);
 
-    world.CreateObject("GameData")->AddComponent<GameData>();
     world.CreateObject("AudioManager")->AddComponent<AudioManager>();
     MakePersistent(world, true);
     world.CreateObject("NetworkManager")->AddComponent<NetworkManager>()->panel = &panel->gameObject();
@@ -166,6 +172,8 @@ GameObject* MakeCountdownPanel(World& world, engine::Transform& parent) {
 
 void BuildGamePlay(World& world) {
     engine::Log::Info("Scene GamePlay: building");
+    // Progress first: the counters and every other reader find it loaded.
+    world.CreateObject("GameData")->AddComponent<GameData>();
     GameObject* canvas = MakeCanvas(world);
     engine::Transform& ui = canvas->transform();
     FullImage(world, "Background", ui, {0.1f, 0.16f, 0.12f, 1});
@@ -175,17 +183,35 @@ void BuildGamePlay(World& world) {
     GamePlayUI* display = canvas->AddComponent<GamePlayUI>();
     display->countdownPanel = MakeCountdownPanel(world, ui);
 
-    world.CreateObject("GameData")->AddComponent<GameData>();
+    // The counters at the top, which the reward fly-in aims at.
+    engine::Text* coins = Label(world, "CoinCounter", ui, "0", 48, {-220, 860}, {360, 90});
+    coins->gameObject().AddComponent<TextData>()->textType = TextType::Coin;
+    engine::Text* diamonds = Label(world, "DiamondCounter", ui, "0", 48, {220, 860}, {360, 90});
+    diamonds->gameObject().AddComponent<TextData>()->textType = TextType::Diamond;
+    engine::Text* rewardSpot = Label(world, "RewardSpot", ui, "", 40, {0, 0}, {10, 10});
+
     world.CreateObject("AudioManager")->AddComponent<AudioManager>();
     MakePersistent(world, false);
-    world.CreateObject("PoolingManager")->AddComponent<PoolingManager>();
+    // Listed before its first frame builds the pools (it reads the list when created).
+    auto* pools = world.CreateObject("PoolingManager")->AddComponent<PoolingManager>();
+    pools->gameObjectPoolingInfo = AddItemEffectTemplates::PoolEntries();
     world.CreateObject("TimeManager")->AddComponent<TimeManager>();
+    auto* flyIn = world.CreateObject("AddItemEffectManager")->AddComponent<AddItemEffectManager>();
+    flyIn->canvasUI = canvas->GetComponent<engine::Canvas>();
+    flyIn->posRewardUI = rewardSpot->GetComponent<RectTransform>();
+    flyIn->posCoinUI = coins->GetComponent<RectTransform>();
+    flyIn->posDiamondUI = diamonds->GetComponent<RectTransform>();
+    // The achievement store outlives scene loads: a second one removes itself.
+    world.engine().templates().Instantiate(AchievementTemplates::kStore);
     world.CreateObject("PlayScene")->AddComponent<PlaySceneReport>();
 }
 
 }  // namespace
 
 void RegisterGameScenes(engine::Engine& engine) {
+    RegisterFrameworkTemplates(engine);
+    AchievementTemplates::Register(engine.templates());
+    AddItemEffectTemplates::Register(engine.templates());
     engine.scenes().Register("Spl", BuildSplash);
     engine.scenes().Register("GamePlay", BuildGamePlay);
 }

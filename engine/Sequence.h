@@ -19,6 +19,12 @@
 // - `NextFixedStep` resumes after the next physics step; `EndOfFrame` after
 //   LateTick, before end-of-frame destruction.
 // Time and frame waits resume in the sequence phase, right after every Tick.
+// GCC 12 destroys a lambda temporary written inside a co_await expression
+// twice. A condition lambda that captures anything with a destructor (a
+// shared_ptr, a string) must therefore be made into a named Wait first:
+//   engine::Wait done = engine::Wait::Until([flag] { return *flag; });
+//   co_await done;
+// Captures of pointers, references and plain numbers are unaffected.
 // A sequence that throws is logged as an error and ends. Sequences end when
 // their owner's object is deactivated or destroyed; disabling only the
 // component leaves them running, as game engines do.

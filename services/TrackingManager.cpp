@@ -77,7 +77,8 @@ engine::Sequence TrackingManager::WaitGetFirebaseAppInstanceId() {
     auto answer = std::make_shared<std::optional<std::optional<std::string>>>();
     engine::services::Platform::Analytics().RequestAppInstanceId(
         [answer](std::optional<std::string> id) { *answer = std::move(id); });
-    co_await engine::Wait::Until([answer] { return answer->has_value(); });
+    engine::Wait answered = engine::Wait::Until([answer] { return answer->has_value(); });
+    co_await answered;
     const std::optional<std::string>& id = **answer;
     if (!id) co_return;  // a failed request leaves the id empty
     firebaseAppInstanceId = *id;

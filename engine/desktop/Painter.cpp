@@ -100,6 +100,8 @@ void Painter::PaintQuad(const DrawItem& item, SDL_Texture* texture, Color color,
     }
     std::vector<int> indices;
     for (size_t i = 1; i + 1 < vertices.size(); ++i) indices.insert(indices.end(), {0, int(i), int(i + 1)});
+    // Untextured quads blend by the renderer's draw mode: fades and shades need alpha.
+    if (!texture) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                        static_cast<int>(indices.size()));
 }

@@ -21,30 +21,6 @@ struct KeptValuesMarker {
 };
 engine::Engine* gBoundEngine = nullptr;
 
-bool IsParseBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// One piece of the version text as a decimal integer: blanks around it and
-// one leading sign allowed, nothing else (the first library reads it so too).
-int ParseVersionPiece(std::string_view text) {
-    size_t b = 0, e = text.size();
-    while (b < e && IsParseBlank(text[b])) ++b;
-    while (e > b && IsParseBlank(text[e - 1])) --e;
-    bool negative = false;
-    if (b < e && (text[b] == '+' || text[b] == '-')) negative = text[b++] == '-';
-    if (b == e) throw std::invalid_argument("Input string was not in a correct format.");
-    long long value = 0;
-    for (size_t i = b; i < e; ++i) {
-        if (text[i] < '0' || text[i] > '9') throw std::invalid_argument("Input string was not in a correct format.");
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            throw std::out_of_range("Value was either too large or too small for an Int32.");
-    }
-    if (negative) value = -value;
-    if (value > INT_MAX || value < INT_MIN)
-        throw std::out_of_range("Value was either too large or too small for an Int32.");
-    return static_cast<int>(value);
-}
-
 }  // namespace
 
 void Utility::BindToCurrentEngine() {
@@ -62,24 +38,8 @@ void Utility::BindToCurrentEngine() {
 int Utility::GetVersionNumber() {
     BindToCurrentEngine();
     if (sVersionNumber >= 0) return sVersionNumber;
-    const std::string version = engine::Engine::Current().device().appVersion();
-    std::vector<std::string_view> pieces;
-    std::string_view rest = version;
-    for (;;) {
-        const size_t dot = rest.find('.');
-        pieces.push_back(rest.substr(0, dot));
-        if (dot == std::string_view::npos) break;
-        rest.remove_prefix(dot + 1);
-    }
-    // Every piece is read before anything is kept, so a failed call leaves
-    // the number "not computed". Sums and weights wrap at 32 bits.
-    uint32_t total = 0;
-    uint32_t weight = 1;
-    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
-        total += static_cast<uint32_t>(ParseVersionPiece(*it)) * weight;
-        weight *= 10u;
-    }
-    sVersionNumber = static_cast<int>(total);
+    // The same fold as the first library's, kept in this library's own field.
+    sVersionNumber = AFramework::Utility::FoldVersionNumber(engine::Engine::Current().device().appVersion());
     return sVersionNumber;
 }
 

@@ -130,10 +130,7 @@ float Utility::Lerp(float value1, float value2, float amount) { return value1 + 
 
 // ---- Device facts -----------------------------------------------------------
 
-int Utility::GetVersionNumber() {
-    BindToCurrentEngine();
-    if (sVersionNumber >= 0) return sVersionNumber;
-    const std::string version = engine::Engine::Current().device().appVersion();
+int Utility::FoldVersionNumber(std::string_view version) {
     std::vector<std::string_view> pieces;
     std::string_view rest = version;
     for (;;) {
@@ -142,8 +139,6 @@ int Utility::GetVersionNumber() {
         if (dot == std::string_view::npos) break;
         rest.remove_prefix(dot + 1);
     }
-    // Parse everything before keeping anything, so a failed call leaves the
-    // number "not computed" and the next call reads the version again.
     // Sums and weights wrap at 32 bits instead of overflowing.
     uint32_t total = 0;
     uint32_t weight = 1;
@@ -151,7 +146,15 @@ int Utility::GetVersionNumber() {
         total += static_cast<uint32_t>(ParseInt32(*it)) * weight;
         weight *= 10u;
     }
-    sVersionNumber = static_cast<int>(total);
+    return static_cast<int>(total);
+}
+
+int Utility::GetVersionNumber() {
+    BindToCurrentEngine();
+    if (sVersionNumber >= 0) return sVersionNumber;
+    // Parsed whole before anything is kept, so a failed call leaves the
+    // number "not computed" and the next call reads the version again.
+    sVersionNumber = FoldVersionNumber(engine::Engine::Current().device().appVersion());
     return sVersionNumber;
 }
 

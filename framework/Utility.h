@@ -138,6 +138,10 @@ public:
     // one included) throws std::invalid_argument, one that overflows 32 bits
     // std::out_of_range, and nothing is kept.
     static int GetVersionNumber();
+    // The version text folded into one number (1.2.3 gives 123, 1.0.15 gives
+    // 115): each piece weighs a power of ten by its place. A piece that is not
+    // an integer throws; nothing is kept.
+    static int FoldVersionNumber(std::string_view version);
     // The device's unique id (never empty, never to be logged), fetched at
     // the first call and kept.
     static std::string GetUDID();

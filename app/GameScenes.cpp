@@ -20,16 +20,17 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "framework/AudioManager.h"
-#include "framework/CanvasManager.h"
-#include "framework/FrameworkTemplates.h"
-#include "framework/PersistentObject.h"
-#include "framework/PoolingManager.h"
-#include "framework/SceneLoadManager.h"
-#include "framework/SplashSceneManager.h"
-#include "framework/TextData.h"
-#include "framework/TimeManager.h"
-#include "framework/TransitionFX.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/ui/CanvasManager.h"
+#include "framework/ui/FrameworkTemplates.h"
+#include "meta/framework/SettingPopupTemplate.h"
+#include "framework/core/PersistentObject.h"
+#include "framework/pool/PoolingManager.h"
+#include "framework/flow/SceneLoadManager.h"
+#include "meta/framework/SplashSceneManager.h"
+#include "framework/text/TextData.h"
+#include "framework/core/TimeManager.h"
+#include "framework/flow/TransitionFX.h"
 #include "meta/AchievementTemplates.h"
 #include "services/API.h"
 #include "services/AppOpenAdManager.h"
@@ -210,6 +211,7 @@ void BuildGamePlay(World& world) {
 
 void RegisterGameScenes(engine::Engine& engine) {
     RegisterFrameworkTemplates(engine);
+    RegisterSettingPopupTemplate(engine);
     AchievementTemplates::Register(engine.templates());
     AddItemEffectTemplates::Register(engine.templates());
     engine.scenes().Register("Spl", BuildSplash);

@@ -15,8 +15,8 @@
 #include "engine/SceneManager.h"
 #include "engine/desktop/DesktopApp.h"
 #include "engine/render/DrawSystem.h"
-#include "framework/SceneLoadManager.h"
-#include "framework/TransitionFX.h"
+#include "framework/flow/SceneLoadManager.h"
+#include "framework/flow/TransitionFX.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/Math.h"
-#include "framework/SingletonBehaviour.h"
+#include "framework/core/SingletonBehaviour.h"
 
 class PhaseManager : public SingletonBehaviour<PhaseManager> {
 public:

@@ -11,7 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "battle/ZombieModeManagerAudio.h"
-#include "framework/SingletonBehaviour.h"
+#include "framework/core/SingletonBehaviour.h"
 
 class ZombieModeManager : public SingletonBehaviour<ZombieModeManager>, public ZombieModeManagerAudio {
 public:

@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Operations.h"
-#include "framework/EventDispatcher.h"
+#include "framework/core/EventDispatcher.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "data/GameData.h"
 #include "engine/Engine.h"
 #include "engine/Transform.h"
-#include "framework/AudioManager.h"
+#include "framework/audio/AudioManager.h"
 
 void GamePlayUI::PlaySound(std::string_view name) { AudioManager::Instance()->Shot(name); }
 

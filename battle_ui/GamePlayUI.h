@@ -23,7 +23,7 @@
 #include "engine/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/SingletonBehaviour.h"
+#include "framework/core/SingletonBehaviour.h"
 
 class GamePlayUI : public SingletonBehaviour<GamePlayUI> {
 public:

@@ -2,8 +2,8 @@
 
 #include <any>
 
-#include "framework/CanvasManager.h"
-#include "framework/GlobalUIInfo.h"
+#include "framework/ui/CanvasManager.h"
+#include "framework/ui/GlobalUIInfo.h"
 
 void GameplayMenu::Init(const InitParams& initParams) {
     BaseUIMenu::Init(initParams);

@@ -15,7 +15,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/services/Platform.h"
-#include "framework/SingletonUI.h"
+#include "framework/core/SingletonUI.h"
 
 class GameplayMenu : public SingletonUI<GameplayMenu> {
 public:

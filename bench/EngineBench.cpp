@@ -9,7 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
-#include "framework/EventDispatcher.h"
+#include "framework/core/EventDispatcher.h"
 
 namespace {
 

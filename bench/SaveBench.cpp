@@ -12,7 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "framework/SaveGameManager.h"
+#include "framework/save/SaveGameManager.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "combat/CharacterAudioController.h"
 
 #include "battle/ZombieModeManagerAudio.h"
-#include "framework/AudioManager.h"
-#include "framework/EventDispatcher.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/core/EventDispatcher.h"
 
 engine::AudioClipRef CharacterAudioController::ClipOf(std::string_view soundName) const {
     // Only a manager of the scene is asked: a sound call must not make one.

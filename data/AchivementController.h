@@ -10,7 +10,7 @@
 
 #include "data/GameTypes.h"
 #include "engine/Object.h"
-#include "framework/SingletonBehaviour.h"
+#include "framework/core/SingletonBehaviour.h"
 
 class AchievementManager;
 

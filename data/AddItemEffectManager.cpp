@@ -19,11 +19,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
-#include "framework/AbbrevationUtility.h"
-#include "framework/AudioManager.h"
-#include "framework/EventDispatcher.h"
-#include "framework/PoolingManager.h"
-#include "framework/VibrationManager.h"
+#include "framework/text/AbbrevationUtility.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/core/EventDispatcher.h"
+#include "framework/pool/PoolingManager.h"
+#include "framework/audio/VibrationManager.h"
 
 using engine::GameObject;
 using engine::Ref;

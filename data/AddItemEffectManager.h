@@ -63,8 +63,8 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Sequence.h"
-#include "framework/NamePrefabPool.h"
-#include "framework/SingletonBehaviour.h"
+#include "framework/pool/NamePrefabPool.h"
+#include "framework/core/SingletonBehaviour.h"
 
 namespace engine {
 class Canvas;

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/PoolingManager.h"
+#include "framework/pool/PoolingManager.h"
 
 namespace engine {
 class Templates;

@@ -6,8 +6,8 @@
 #include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "framework/AudioManager.h"
-#include "framework/SaveGameManager.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/save/SaveGameManager.h"
 #include "services/API.h"
 #include "services/TrackingManager.h"
 

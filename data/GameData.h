@@ -17,8 +17,8 @@
 #include "data/ConfigAssets.h"
 #include "data/DebugActions.h"
 #include "data/GameDataSave.h"
-#include "framework/ISaveData.h"
-#include "framework/ManualSingleton.h"
+#include "framework/save/ISaveData.h"
+#include "framework/core/ManualSingleton.h"
 
 class GameData : public ManualSingleton<GameData>, public ISaveData {
 public:

@@ -5,7 +5,7 @@
 #include "data/GameConfiguration.h"
 #include "data/GameData.h"
 #include "engine/Engine.h"
-#include "framework/Utils.h"
+#include "framework/util/Utils.h"
 
 namespace {
 

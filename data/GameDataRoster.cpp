@@ -6,7 +6,7 @@
 #include "battle/ZombieModeManager.h"
 #include "data/GameConfiguration.h"
 #include "data/GameData.h"
-#include "framework/Utils.h"
+#include "framework/util/Utils.h"
 
 namespace {
 

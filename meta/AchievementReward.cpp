@@ -5,7 +5,7 @@
 #include "data/AddItemEffectManager.h"
 #include "data/GameData.h"
 #include "engine/Log.h"
-#include "framework/EventDispatcher.h"
+#include "framework/core/EventDispatcher.h"
 
 namespace AchievementReward {
 

@@ -9,7 +9,7 @@
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "engine/ui/Animator.h"
-#include "framework/EventDispatcher.h"
+#include "framework/core/EventDispatcher.h"
 #include "meta/AchievementReward.h"
 #include "meta/AchievenmentStack.h"
 

@@ -10,7 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
-#include "framework/EventDispatcher.h"
+#include "framework/core/EventDispatcher.h"
 #include "services/AdsManager.h"
 #include "services/ToastMgr.h"
 

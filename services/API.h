@@ -26,7 +26,7 @@
 #include "engine/Object.h"
 #include "engine/Sequence.h"
 #include "engine/services/Platform.h"
-#include "framework/SingletonBehaviour.h"
+#include "framework/core/SingletonBehaviour.h"
 #include "services/AnalyticID.h"
 #include "services/ApiInfor.h"
 #include "services/BrelvoSettings.h"

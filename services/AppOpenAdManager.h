@@ -5,7 +5,7 @@
 // reads it 3 s after its own first frame). Loading and showing app-open ads,
 // the day count and their analytics join with the app-open ad service.
 #include "engine/Sequence.h"
-#include "framework/SingletonBehaviour.h"
+#include "framework/core/SingletonBehaviour.h"
 
 class AppOpenAdManager : public SingletonBehaviour<AppOpenAdManager> {
 public:

@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/services/AdMediation.h"
-#include "framework/EventDispatcher.h"
+#include "framework/core/EventDispatcher.h"
 #include "services/API.h"
 #include "services/BrelvoSettings.h"
 #include "services/ToastMgr.h"

@@ -5,7 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/services/Platform.h"
-#include "framework/SingletonBehaviour.h"
+#include "framework/core/SingletonBehaviour.h"
 
 class NetworkManager : public SingletonBehaviour<NetworkManager> {
 public:

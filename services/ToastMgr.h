@@ -7,7 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Object.h"
-#include "framework/SingletonBehaviour.h"
+#include "framework/core/SingletonBehaviour.h"
 
 class ToastMgr : public SingletonBehaviour<ToastMgr> {
 public:

@@ -19,7 +19,7 @@
 
 #include "engine/Sequence.h"
 #include "engine/services/Platform.h"
-#include "framework/SingletonBehaviour.h"
+#include "framework/core/SingletonBehaviour.h"
 #include "services/AnalyticID.h"
 
 class IAnalytic;

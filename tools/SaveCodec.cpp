@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/SaveFileFormat.h"
+#include "framework/save/SaveFileFormat.h"
 
 namespace SaveCodec {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Templates.h"
 #include "engine/World.h"
-#include "framework/SaveGameManager.h"
+#include "framework/save/SaveGameManager.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -18,11 +18,11 @@
 #include "engine/World.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/AudioManager.h"
-#include "framework/CanvasManager.h"
-#include "framework/EventDispatcher.h"
-#include "framework/GlobalUIInfo.h"
-#include "framework/TimeManager.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/ui/CanvasManager.h"
+#include "framework/core/EventDispatcher.h"
+#include "framework/ui/GlobalUIInfo.h"
+#include "framework/core/TimeManager.h"
 #include "support/EngineFixture.h"
 
 namespace battledisplaytest {

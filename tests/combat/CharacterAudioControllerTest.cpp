@@ -13,8 +13,8 @@
 #include "engine/Assets.h"
 #include "engine/Sound.h"
 #include "engine/World.h"
-#include "framework/AudioManager.h"
-#include "framework/EventDispatcher.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/core/EventDispatcher.h"
 #include "support/EngineFixture.h"
 
 namespace {

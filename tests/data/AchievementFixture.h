@@ -19,7 +19,7 @@
 #include "engine/Sound.h"
 #include "engine/Templates.h"
 #include "engine/World.h"
-#include "framework/EventDispatcher.h"
+#include "framework/core/EventDispatcher.h"
 #include "meta/AchievementTemplates.h"
 #include "meta/AchievenmentStack.h"
 #include "tests/data/RosterFixture.h"

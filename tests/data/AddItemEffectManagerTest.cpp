@@ -27,11 +27,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "framework/AudioManager.h"
-#include "framework/EventDispatcher.h"
-#include "framework/PoolingManager.h"
-#include "framework/SaveGameManager.h"
-#include "framework/VibrationManager.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/core/EventDispatcher.h"
+#include "framework/pool/PoolingManager.h"
+#include "framework/save/SaveGameManager.h"
+#include "framework/audio/VibrationManager.h"
 #include "support/EngineFixture.h"
 
 namespace flyintest {

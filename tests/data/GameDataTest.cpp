@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/GameData.h"
-#include "framework/AudioManager.h"
+#include "framework/audio/AudioManager.h"
 #include "engine/DateTime.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
@@ -22,8 +22,8 @@
 #include "engine/Log.h"
 #include "engine/Sound.h"
 #include "engine/World.h"
-#include "framework/SaveFileFormat.h"
-#include "framework/SaveGameManager.h"
+#include "framework/save/SaveFileFormat.h"
+#include "framework/save/SaveGameManager.h"
 #include "services/GameTool/FirebaseServices/FirebaseRemote.h"
 #include "services/IAnalytic.h"
 #include "services/TrackingManager.h"

@@ -17,8 +17,8 @@
 #include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/World.h"
-#include "framework/SaveFileFormat.h"
-#include "framework/SaveGameManager.h"
+#include "framework/save/SaveFileFormat.h"
+#include "framework/save/SaveGameManager.h"
 #include "support/EngineFixture.h"
 
 namespace rosterfixture {

@@ -9,7 +9,7 @@
 #include "engine/Clock.h"
 #include "engine/World.h"
 #include "engine/ui/Animator.h"
-#include "framework/EventDispatcher.h"
+#include "framework/core/EventDispatcher.h"
 #include "meta/AchievementTemplates.h"
 #include "meta/AchievenmentStack.h"
 #include "meta/UIAchievement.h"

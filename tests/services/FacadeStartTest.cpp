@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/Preferences.h"
-#include "framework/SaveGameManager.h"
+#include "framework/save/SaveGameManager.h"
 #include "services/AppOpenAdManager.h"
 #include "services/MoregameManager.h"
 #include "services/NetworkManager.h"

@@ -21,7 +21,7 @@
 #include "engine/services/Platform.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/ServiceApp.h"
-#include "framework/EventDispatcher.h"
+#include "framework/core/EventDispatcher.h"
 #include "services/API.h"
 #include "services/IronScrManager.h"
 #include "services/ToastMgr.h"

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/SaveFileFormat.h"
+#include "framework/save/SaveFileFormat.h"
 #include "tools/SaveCodec.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "data/ConfigAssets.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
-#include "framework/Utility.h"
+#include "framework/util/Utility.h"
 #include "support/EngineFixture.h"
 #include "tools/sheet_import/SheetImport.h"
 

@@ -11,7 +11,7 @@
 #include "data/AssetReading.h"
 #include "data/ConfigAssets.h"
 #include "engine/Log.h"
-#include "framework/Utility.h"
+#include "framework/util/Utility.h"
 
 namespace SheetImport {
 

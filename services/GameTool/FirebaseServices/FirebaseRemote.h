@@ -35,7 +35,7 @@
 #include "engine/Sequence.h"
 #include "engine/services/Platform.h"
 #include "engine/services/RemoteConfig.h"
-#include "framework/SingletonBehaviour.h"
+#include "framework/core/SingletonBehaviour.h"
 #include "services/GameTool/FirebaseServices/RemoteRecord.h"
 #include "services/GameTool/FirebaseServices/RemoteRecords.h"
 

@@ -1,0 +1,25 @@
+#include "framework/audio/ButtonSound.h"
+
+#include "data/GameData.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "framework/audio/AudioManager.h"
+
+void ButtonSound::OnCreate() {
+    toggle = gameObject().GetComponent<engine::Toggle>();
+    if (auto* button = gameObject().GetComponent<engine::Button>()) {
+        button->onClick.AddListener([] {
+            if (AudioManager::Exists()) AudioManager::Instance()->Shot("button");
+        });
+    }
+}
+
+void ButtonSound::OnShow() {
+    const GameData* data = GameData::I();
+    if (!toggle || isVibrate || !data) return;
+    bool on = isMusic ? data->Music() : data->SoundFX();
+    if (isAll) on = data->Music() && data->SoundFX();
+    toggle->SetIsOnWithoutNotify(on);
+}
+
+void ButtonSound::VibrateOn(bool) {}

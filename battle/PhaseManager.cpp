@@ -10,6 +10,20 @@
 #include "engine/Log.h"
 #include "engine/Templates.h"
 
+void PhaseManager::OnCreate() {
+    SingletonBehaviour<PhaseManager>::OnCreate();
+    ISquadSpawner::Register(this, this);
+}
+
+void PhaseManager::OnRemove() {
+    ISquadSpawner::Withdraw(this);
+    SingletonBehaviour<PhaseManager>::OnRemove();
+}
+
+void PhaseManager::SpawnIntoBattle(int id) {
+    if (ZombieModeManager::Exists() && !ZombieModeManager::Instance()->HasCharacterStartSpawn(id)) SpawnNewCharacter(id);
+}
+
 engine::Vec2 PhaseManager::GetPosSlotSpawnCharacter(int id) const {
     const auto& order = GameConfiguration::listIDCharacter;
     auto it = std::find(order.begin(), order.end(), id);

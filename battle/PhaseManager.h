@@ -9,10 +9,17 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "data/SquadSpawner.h"
 #include "framework/core/SingletonBehaviour.h"
 
-class PhaseManager : public SingletonBehaviour<PhaseManager> {
+class PhaseManager : public SingletonBehaviour<PhaseManager>, public ISquadSpawner {
 public:
+    // Lends the roster its way into the battle (SquadSpawner.h) while it lives.
+    void OnCreate() override;
+    void OnRemove() override;
+    // SpawnNewCharacter, unless the battle state started the squad with `id`.
+    void SpawnIntoBattle(int id) override;
+
     // The hero slots' positions, one per position of the roster order
     // (GameConfiguration::listIDCharacter), set by the home battlefield when
     // it builds its slot grid; empty until then.

@@ -10,7 +10,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
-#include "battle/ZombieModeManagerAudio.h"
+#include "combat/ZombieModeManagerAudio.h"
 #include "framework/core/SingletonBehaviour.h"
 
 class ZombieModeManager : public SingletonBehaviour<ZombieModeManager>, public ZombieModeManagerAudio {

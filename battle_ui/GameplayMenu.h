@@ -16,13 +16,15 @@
 #include "engine/Object.h"
 #include "engine/services/Platform.h"
 #include "framework/core/SingletonUI.h"
+#include "framework/flow/SceneLoadManager.h"
 
 class GameplayMenu : public SingletonUI<GameplayMenu> {
 public:
     // A level has been started in the current scene: set by the level start
     // (with StartGame), cleared by the scene loader before every load of the
-    // play scene. Read by the air drop and the store screen.
-    static inline engine::services::RunScoped<bool> isGamePlay{false};
+    // play scene. Read by the air drop and the store screen. The flag itself
+    // is the scene loader's, which clears it.
+    static inline engine::services::RunScoped<bool>& isGamePlay = SceneLoadManager::isPlaySceneBattle;
     // The player asked to stay on the home screen: set by the settings
     // popup's home action and the lose popup's replay, cleared by Play. The
     // menu then opens the play scene on the home content instead of starting

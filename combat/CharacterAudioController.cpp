@@ -1,6 +1,6 @@
 #include "combat/CharacterAudioController.h"
 
-#include "battle/ZombieModeManagerAudio.h"
+#include "combat/ZombieModeManagerAudio.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/core/EventDispatcher.h"
 

@@ -9,7 +9,6 @@
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
 #include "engine/World.h"
-#include "meta/AchievenmentStack.h"
 
 namespace {
 
@@ -92,7 +91,7 @@ void AchievementManager::OnCreate() {
     instance = this;
     gameObject().KeepAlive();
     AudioSource = GetComponent<engine::AudioSource>();
-    Stack = gameObject().GetComponentInChildren<AchievenmentStack>(/*includeInactive=*/true);
+    Stack = gameObject().GetComponentInChildren<AchievementDisplay>(/*includeInactive=*/true);
     LoadAchievementState();
 }
 

@@ -25,11 +25,12 @@
 
 #include "data/AchievementInfromation.h"
 #include "data/AchievementState.h"
+#include "data/AchievementDisplay.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Sound.h"
 
-class AchievenmentStack;
+class AchievementDisplay;
 
 // Screen corner of the toasts; also the index into the stack's panels.
 enum class AchievementStackLocation {
@@ -80,7 +81,7 @@ public:
     std::vector<AchievementInfromation> AchievementList;
     bool UseFinalAchievement = false;
     std::string FinalAchievementKey;
-    engine::Ref<AchievenmentStack> Stack;  // found among its children at creation
+    engine::Ref<AchievementDisplay> Stack;  // the toasts, found among its children at creation
 
     // The store every other part uses (empty, or dead, when there is none).
     static inline engine::Ref<AchievementManager> instance;

@@ -48,6 +48,8 @@ void CheckLoaded(GameDataSave& d, const CharacterConfig* roster) {
 
 void GameData::OnCreate() {
     ManualSingleton<GameData>::OnCreate();
+    // The framework and the services read the settings through this.
+    if (I() == this) IPlayerState::Register(this, this);
     // The roster and tables first, so the checks on load can use them.
     LoadConfigAssets();
     LoadData();
@@ -65,6 +67,7 @@ void GameData::OnFirstFrame() {
 
 void GameData::OnRemove() {
     ManualSingleton<GameData>::OnRemove();
+    IPlayerState::Withdraw(this);
     // The store keeps a plain pointer: it must not outlive this component.
     SaveGameManager::I().UnregisterMandatoryData(kSaveName, this);
 }

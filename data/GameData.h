@@ -19,8 +19,9 @@
 #include "data/GameDataSave.h"
 #include "framework/save/ISaveData.h"
 #include "framework/core/ManualSingleton.h"
+#include "framework/core/PlayerState.h"
 
-class GameData : public ManualSingleton<GameData>, public ISaveData {
+class GameData : public ManualSingleton<GameData>, public ISaveData, public IPlayerState {
 public:
     // The record's name in the save file.
     static constexpr const char* kSaveName = "GameDataSave";
@@ -72,26 +73,26 @@ public:
 
     // ---- Properties (each setter stores the value and saves) ---------------
 
-    bool MuteAll() const { return Data.MuteAll; }
-    void SetMuteAll(bool v);
-    bool Music() const { return Data.Music; }
-    void SetMusic(bool v);
-    bool SoundFX() const { return Data.SoundFX; }
-    void SetSoundFX(bool v);
-    bool Vibrate() const { return Data.Vibrate; }
+    bool MuteAll() const override { return Data.MuteAll; }
+    void SetMuteAll(bool v) override;
+    bool Music() const override { return Data.Music; }
+    void SetMusic(bool v) override;
+    bool SoundFX() const override { return Data.SoundFX; }
+    void SetSoundFX(bool v) override;
+    bool Vibrate() const override { return Data.Vibrate; }
     void SetVibrate(bool v);
-    float MasterVolume() const { return Data.MasterVolume; }
-    void SetMasterVolume(float v);
-    float MusicVolume() const { return Data.MusicVolume; }
-    void SetMusicVolume(float v);
-    float SoundFXVolume() const { return Data.SoundFXVolume; }
-    void SetSoundFXVolume(float v);
+    float MasterVolume() const override { return Data.MasterVolume; }
+    void SetMasterVolume(float v) override;
+    float MusicVolume() const override { return Data.MusicVolume; }
+    void SetMusicVolume(float v) override;
+    float SoundFXVolume() const override { return Data.SoundFXVolume; }
+    void SetSoundFXVolume(float v) override;
     bool FixedJoystick() const { return Data.FixedJoystick; }
     void SetFixedJoystick(bool v);
-    bool FirstOpen() const { return Data.FirstOpen; }
-    void SetFirstOpen(bool v);
-    bool FirstPlay() const { return Data.FirstPlay; }
-    void SetFirstPlay(bool v);
+    bool FirstOpen() const override { return Data.FirstOpen; }
+    void SetFirstOpen(bool v) override;
+    bool FirstPlay() const override { return Data.FirstPlay; }
+    void SetFirstPlay(bool v) override;
     // Local date and time texts ("yyyy-MM-dd HH:mm:ss").
     const std::string& FirstDate() const { return Data.FirstDate; }
     void SetFirstDate(std::string v);
@@ -99,7 +100,7 @@ public:
     void SetSubDate(std::string v);
     bool Rated() const { return Data.Rated; }
     void SetRated(bool v);
-    bool RemoveAds() const { return Data.RemoveAds; }
+    bool RemoveAds() const override { return Data.RemoveAds; }
     void SetRemoveAds(bool v);
     // Reads and writes the field RemoveStarterPack.
     bool RemoveStartPack() const { return Data.RemoveStarterPack; }
@@ -125,13 +126,13 @@ public:
     bool GDPRShowed() const { return Data.GDPRShowed; }
     void SetGDPRShowed(bool v);
 
-    int64_t Coin() const { return Data.Coin; }
+    int64_t Coin() const override { return Data.Coin; }
     // A decrease first stores its amount in TotalUsedCoin (the latest spend,
     // not a running total), saves and sends "coin_tracking" with "used_coin";
     // then the value is stored and saved. Neither clamps nor refuses
     // negative values: callers check the balance before spending.
     void SetCoin(int64_t v);
-    int64_t Diamond() const { return Data.Diamond; }
+    int64_t Diamond() const override { return Data.Diamond; }
     // As SetCoin, with TotalUsedDiamond and "diamond_tracking" / "used_diamond".
     void SetDiamond(int64_t v);
     int64_t TotalUsedCoin() const { return Data.TotalUsedCoin; }
@@ -140,7 +141,7 @@ public:
     void SetTotalUsedDiamond(int64_t v);
 
     // 0-based index of the level to play.
-    int CurrentLevel() const { return Data.CurrentLevel; }
+    int CurrentLevel() const override { return Data.CurrentLevel; }
     // Takes v only when v <= GameConfiguration::TotalLevel (negative values as they are);
     // saves in both cases.
     void SetCurrentLevel(int v);

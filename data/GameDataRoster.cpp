@@ -2,10 +2,9 @@
 // skins, the new-skin offers and the trial offers.
 #include <algorithm>
 
-#include "battle/PhaseManager.h"
-#include "battle/ZombieModeManager.h"
 #include "data/GameConfiguration.h"
 #include "data/GameData.h"
+#include "data/SquadSpawner.h"
 #include "framework/util/Utils.h"
 
 namespace {
@@ -250,9 +249,7 @@ void GameData::UnlockAllCharacter() {
     for (const CharConfig& c : charaterConfig->charConfig) {
         SetCharacterAvailable(c.id);
         UnlockCharacter(c.id);
-        if (ZombieModeManager::Exists() && !ZombieModeManager::Instance()->HasCharacterStartSpawn(c.id) &&
-            PhaseManager::Exists())
-            PhaseManager::Instance()->SpawnNewCharacter(c.id);
+        if (ISquadSpawner* battle = ISquadSpawner::Current()) battle->SpawnIntoBattle(c.id);
     }
 }
 

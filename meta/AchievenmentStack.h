@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
+#include "data/AchievementDisplay.h"
 #include "engine/Object.h"
 #include "engine/ui/RectTransform.h"
 
 class AchievementManager;
 class UIAchievement;
 
-class AchievenmentStack : public engine::Component {
+class AchievenmentStack : public AchievementDisplay {
 public:
     static constexpr const char* kToastTemplate = "Prefabs/UI/Achievement/AchievementToast";
 
@@ -38,7 +38,7 @@ public:
     // (its life starts) when the current panel holds fewer than
     // NumberOnScreen toasts, else hides it at the end of BackLog. Nothing for
     // a position the store does not hold.
-    void ScheduleAchievementDisplay(int index);
+    void ScheduleAchievementDisplay(int index) override;
     // Shows the first waiting toast (toasts destroyed meanwhile are skipped).
     void CheckBackLog();
     // The panel at the store's StackLocation; null when there is none.

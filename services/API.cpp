@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "data/GameData.h"
+#include "framework/core/PlayerState.h"
 #include "engine/Assets.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
@@ -44,7 +44,7 @@ void API::OnFirstFrame() {
     // The first-open attribution event goes out on the start at which the
     // progress was made fresh (or when the progress says it never was
     // opened); the flag is set now, the event once the fan-out is up.
-    if (GameData::I() && (!FirstOpen() || freshProgress)) {
+    if (IPlayerState::Current() && (!FirstOpen() || freshProgress)) {
         freshProgress = false;
         SetFirstOpen(true);
         StartSequence("SendFirstOpen", SendFirstOpen());
@@ -194,15 +194,15 @@ int API::GetVersionNumber() {
 
 bool API::IsEditor() { return engine::Engine::Current().device().testMode(); }
 
-bool API::IsRemoveAds() { return GameData::I() && GameData::I()->RemoveAds(); }
+bool API::IsRemoveAds() { return IPlayerState::Current() && IPlayerState::Current()->RemoveAds(); }
 
-bool API::FirstOpen() { return GameData::I() && GameData::I()->FirstOpen(); }
+bool API::FirstOpen() { return IPlayerState::Current() && IPlayerState::Current()->FirstOpen(); }
 void API::SetFirstOpen(bool v) {
-    if (GameData::I()) GameData::I()->SetFirstOpen(v);
+    if (IPlayerState::Current()) IPlayerState::Current()->SetFirstOpen(v);
 }
-bool API::FirstPlay() { return GameData::I() && GameData::I()->FirstPlay(); }
+bool API::FirstPlay() { return IPlayerState::Current() && IPlayerState::Current()->FirstPlay(); }
 void API::SetFirstPlay(bool v) {
-    if (GameData::I()) GameData::I()->SetFirstPlay(v);
+    if (IPlayerState::Current()) IPlayerState::Current()->SetFirstPlay(v);
 }
 
 std::string API::StartDay() { return Prefs().GetString("StartDay", "0"); }

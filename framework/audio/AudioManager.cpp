@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "data/GameData.h"
+#include "framework/core/PlayerState.h"
 #include "engine/Assets.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -209,7 +209,7 @@ void AudioManager::StopShot() {
 }
 
 float AudioManager::StoredMusicVolume() const {
-    const GameData* data = GameData::I();
+    const IPlayerState* data = IPlayerState::Current();
     return data ? data->MusicVolume() : 1.0f;
 }
 
@@ -259,12 +259,12 @@ void AudioManager::FadeVolumnMusic(bool isEnable) {
 }
 
 void AudioManager::SetMusic(bool value) {
-    if (GameData* data = GameData::I()) data->SetMusic(value);
+    if (IPlayerState* data = IPlayerState::Current()) data->SetMusic(value);
     SetMusicVolume(value ? 1.0f : 0.0f);
 }
 
 void AudioManager::SetMusicVolume(float value) {
-    if (GameData* data = GameData::I()) data->SetMusicVolume(value);
+    if (IPlayerState* data = IPlayerState::Current()) data->SetMusicVolume(value);
     ChangeMusicVolume(value);
 }
 
@@ -273,12 +273,12 @@ void AudioManager::ChangeMusicVolume(float value) {
 }
 
 void AudioManager::SetSoundFX(bool value) {
-    if (GameData* data = GameData::I()) data->SetSoundFX(value);
+    if (IPlayerState* data = IPlayerState::Current()) data->SetSoundFX(value);
     SetSoundFXVolume(value ? 1.0f : 0.0f);
 }
 
 void AudioManager::SetSoundFXVolume(float value) {
-    if (GameData* data = GameData::I()) data->SetSoundFXVolume(value);
+    if (IPlayerState* data = IPlayerState::Current()) data->SetSoundFXVolume(value);
     ChangeSFXVolume(value);
 }
 
@@ -287,12 +287,12 @@ void AudioManager::ChangeSFXVolume(float value) {
 }
 
 void AudioManager::Mute(bool value) {
-    if (GameData* data = GameData::I()) data->SetMuteAll(value);
+    if (IPlayerState* data = IPlayerState::Current()) data->SetMuteAll(value);
     SetMasterWithVolume(value ? 0.0f : 1.0f);
 }
 
 void AudioManager::SetMasterWithVolume(float value) {
-    if (GameData* data = GameData::I()) data->SetMasterVolume(value);
+    if (IPlayerState* data = IPlayerState::Current()) data->SetMasterVolume(value);
     ChangeMasterVolume(value);
 }
 

@@ -1,6 +1,6 @@
 #include "framework/audio/ButtonSound.h"
 
-#include "data/GameData.h"
+#include "framework/core/PlayerState.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "framework/audio/AudioManager.h"
@@ -15,7 +15,7 @@ void ButtonSound::OnCreate() {
 }
 
 void ButtonSound::OnShow() {
-    const GameData* data = GameData::I();
+    const IPlayerState* data = IPlayerState::Current();
     if (!toggle || isVibrate || !data) return;
     bool on = isMusic ? data->Music() : data->SoundFX();
     if (isAll) on = data->Music() && data->SoundFX();

@@ -1,12 +1,12 @@
 #include "framework/audio/SliderAudio.h"
 
-#include "data/GameData.h"
+#include "framework/core/PlayerState.h"
 #include "engine/GameObject.h"
 
 void SliderAudio::OnCreate() { slider = gameObject().GetComponent<engine::Slider>(); }
 
 void SliderAudio::OnShow() {
-    const GameData* data = GameData::I();
+    const IPlayerState* data = IPlayerState::Current();
     if (!slider || !data) return;
     slider->SetValueWithoutNotify(isMusic ? data->MusicVolume() : data->SoundFXVolume());
 }

@@ -1,10 +1,10 @@
 #include "framework/audio/VibrationManager.h"
 
-#include "data/GameData.h"
+#include "framework/core/PlayerState.h"
 #include "engine/Engine.h"
 
 bool VibrationManager::VibrationOn() {
-    const GameData* data = GameData::I();
+    const IPlayerState* data = IPlayerState::Current();
     return data && data->Vibrate();
 }
 

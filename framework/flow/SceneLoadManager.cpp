@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "battle_ui/GameplayMenu.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -25,13 +24,13 @@ void SceneLoadManager::LogStep(const std::string& what) {
 }
 
 void SceneLoadManager::LoadSceneHome() {
-    GameplayMenu::isGamePlay = false;
+    isPlaySceneBattle = false;
     isLoading = true;
     StartSequence("WaitLoadAsyncScene", WaitLoadAsyncScene(nameSceneHome));
 }
 
 void SceneLoadManager::LoadSceneGamePlay() {
-    GameplayMenu::isGamePlay = false;
+    isPlaySceneBattle = false;
     isLoading = true;
     StartSequence("WaitLoadAsyncScene", WaitLoadAsyncScene(nameSceneGamePlay));
 }

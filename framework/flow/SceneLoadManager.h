@@ -35,10 +35,16 @@
 #include <string>
 
 #include "engine/Sequence.h"
+#include "engine/services/Platform.h"
 #include "framework/core/SingletonBehaviour.h"
 
 class SceneLoadManager : public SingletonBehaviour<SceneLoadManager> {
 public:
+    // Whether a level has been started in the current play scene. The battle
+    // menu publishes it as `GameplayMenu::isGamePlay` (the same flag); it
+    // lives here because every load of the play scene ends that battle.
+    static inline engine::services::RunScoped<bool> isPlaySceneBattle{false};
+
     // Set when a load starts, cleared by the first load sequence that finishes.
     bool isLoading = false;
     // The same for unloads.
@@ -49,12 +55,12 @@ public:
     // show from GameplayMenu's flags.
     std::string nameSceneHome = "GamePlay";
 
-    // Clears GameplayMenu::isGamePlay, sets isLoading and starts the load of
+    // Clears isPlaySceneBattle, sets isLoading and starts the load of
     // `nameSceneHome`.
     void LoadSceneHome();
     // The same for `nameSceneGamePlay`.
     void LoadSceneGamePlay();
-    // Sets isLoading and starts the load of `name`; GameplayMenu's flag is
+    // Sets isLoading and starts the load of `name`; isPlaySceneBattle is
     // left alone. Two names for one operation.
     void LoadSceneWithName(const std::string& name);
     void LoadAsyncScene(const std::string& name);

@@ -1,6 +1,6 @@
 #include "framework/text/TextData.h"
 
-#include "data/GameData.h"
+#include "framework/core/PlayerState.h"
 #include "framework/text/AbbrevationUtility.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/text/StringFormat.h"
@@ -21,7 +21,7 @@ void TextData::OnDataChanged(engine::Component* /*sender*/, const std::any& /*pa
 
 void TextData::UpdateText() {
     engine::Text* label = txtOut.get();
-    GameData* data = GameData::I();
+    const IPlayerState* data = IPlayerState::Current();
     if (!label || !data) return;
     const int level = data->CurrentLevel();
     switch (textType) {

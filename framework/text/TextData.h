@@ -6,7 +6,7 @@
 // It listens only while enabled: `OnShow` writes once and registers the two
 // listeners, `OnHide` removes them, so a label that was hidden while the
 // coins changed shows the new amount as soon as it is shown again. Without a
-// progress owner (`GameData::I()` null) the label keeps its text.
+// progress owner (`IPlayerState::Current()` null) the label keeps its text.
 #include <any>
 #include <array>
 #include <string>

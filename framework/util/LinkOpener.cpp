@@ -7,7 +7,6 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/services/Platform.h"
-#include "services/BrelvoSettings.h"
 
 namespace {
 
@@ -44,11 +43,15 @@ std::string HostOf(std::string_view url) {
 bool LinkOpener::IsAllowed(std::string_view url) {
     const std::string host = HostOf(url);
     if (host.empty() || !engine::Engine::HasCurrent()) return false;
-    const auto settings =
-        engine::Engine::Current().assets().Load<BrelvoSettings>(BrelvoSettings::BrelvoSettingsFile);
-    if (!settings) return false;
-    return std::any_of(settings->allowedLinkHosts.begin(), settings->allowedLinkHosts.end(),
-                       [&host](const std::string& allowed) { return Lower(allowed) == host; });
+    // Only the host list of the services' settings matters here, so it is
+    // read from the asset's JSON rather than through the services' record.
+    const auto settings = engine::Engine::Current().assets().LoadJson(kSettingsAsset);
+    if (!settings || !settings->is_object()) return false;
+    const auto hosts = settings->find("allowedLinkHosts");
+    if (hosts == settings->end() || !hosts->is_array()) return false;
+    return std::any_of(hosts->begin(), hosts->end(), [&host](const nlohmann::json& allowed) {
+        return allowed.is_string() && Lower(allowed.get<std::string>()) == host;
+    });
 }
 
 bool LinkOpener::Open(std::string_view url) {

@@ -14,6 +14,9 @@
 
 class LinkOpener {
 public:
+    // The services' settings asset, whose "allowedLinkHosts" list is read.
+    static constexpr const char* kSettingsAsset = "BrelvoSettings";
+
     using Opener = std::function<void(const std::string& url)>;
 
     // An http or https address without user info, control characters or

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "battle/ZombieModeManagerAudio.h"
+#include "combat/ZombieModeManagerAudio.h"
 #include "engine/Assets.h"
 #include "engine/Sound.h"
 #include "engine/World.h"

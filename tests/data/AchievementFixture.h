@@ -112,7 +112,7 @@ protected:
 
     static AchievenmentStack& StackOf(AchievementManager& store) {
         EXPECT_TRUE(store.Stack) << "the store has no toast stack";
-        return *store.Stack;
+        return static_cast<AchievenmentStack&>(*store.Stack);
     }
     static int Shown(AchievementManager& store) {
         int shown = 0;

@@ -22,9 +22,11 @@ using achievementfixture::Counters;
 using achievementfixture::Single;
 using AchievementViewTest = achievementfixture::AchievementTest;
 
+AchievenmentStack& StackOf(AchievementManager& store) { return static_cast<AchievenmentStack&>(*store.Stack); }
+
 std::vector<std::string> ShownKeys(AchievementManager& store) {
     std::vector<std::string> keys;
-    engine::RectTransform* panel = store.Stack->GetCurrentStack();
+    engine::RectTransform* panel = StackOf(store).GetCurrentStack();
     for (engine::Transform* child : panel->transform().children())
         if (child->gameObject().IsAlive())
             keys.push_back(child->gameObject().GetComponent<UIAchievement>()->Title->text());
@@ -40,14 +42,14 @@ TEST_F(AchievementViewTest, ToastsBeyondTheLimitWaitForAPlace) {
     Frames(1);
     for (const char* key : {"k0", "k1", "k2"}) store.Unlock(key);
     EXPECT_EQ(ShownKeys(store), (std::vector<std::string>{"Counter k0", "Counter k1"}));
-    ASSERT_EQ(store.Stack->BackLog.size(), 1u);
-    EXPECT_FALSE(store.Stack->BackLog[0]->gameObject().activeSelf());
-    EXPECT_EQ(store.Stack->GetCurrentStack(), store.Stack->StackPanels[3].get());
+    ASSERT_EQ(StackOf(store).BackLog.size(), 1u);
+    EXPECT_FALSE(StackOf(store).BackLog[0]->gameObject().activeSelf());
+    EXPECT_EQ(StackOf(store).GetCurrentStack(), StackOf(store).StackPanels[3].get());
 
     // The first two end DisplayTime + 0.1 s later; the third takes a place then.
     const float dt = 0.05f;
     int frames = 0;
-    while (store.Stack->BackLog.size() == 1u && frames < 200) {
+    while (StackOf(store).BackLog.size() == 1u && frames < 200) {
         Frames(1, dt);
         ++frames;
     }
@@ -74,9 +76,9 @@ TEST_F(AchievementViewTest, AToastShrinksBeforeItGoes) {
     AchievementManager& store = Store(Counters(1), [](AchievementManager& s) { s.DisplayTime = 1; });
     Frames(1);
     store.Unlock("k0");
-    UIAchievement* toast = store.Stack->GetCurrentStack()->transform().children()[0]->gameObject().GetComponent<UIAchievement>();
+    UIAchievement* toast = StackOf(store).GetCurrentStack()->transform().children()[0]->gameObject().GetComponent<UIAchievement>();
     ASSERT_NE(toast, nullptr);
-    EXPECT_EQ(toast->AS.get(), store.Stack.get());
+    EXPECT_EQ(toast->AS.get(), &StackOf(store));
     Frames(21, 0.05f);  // just past DisplayTime
     EXPECT_TRUE(toast->GetComponent<engine::Animator>()->IsInState("ScaleDown"));
     engine::Ref<UIAchievement> held = toast;

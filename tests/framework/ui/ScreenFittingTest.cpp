@@ -16,7 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprites.h"
-#include "framework/ui/CanvasDetechBanner.h"
+#include "services/framework/CanvasDetechBanner.h"
 #include "framework/ui/CanvasFollowDevice.h"
 #include "framework/ui/CanvasOverrideSetup.h"
 #include "framework/core/EventDispatcher.h"

@@ -1,4 +1,4 @@
-#include "framework/ui/CanvasDetechBanner.h"
+#include "services/framework/CanvasDetechBanner.h"
 
 #include <vector>
 

@@ -52,7 +52,38 @@ def check(root: pathlib.Path):
     return problems
 
 
+def self_test():
+    """The checker on a small tree of known cases: each (file, text, flagged)."""
+    import tempfile
+    cases = [
+        ("framework/ui/A.h", '#include "data/GameData.h"', True),       # upward
+        ("data/B.cpp", '#include "framework/core/X.h"', False),         # downward
+        ("battle/C.cpp", '#include "battle/D.h"', False),               # own layer
+        ("services/E.cpp", '#include "meta/F.h"', True),                # far upward
+        ("engine/net/G.cpp", "#include <httplib.h>", False),            # the engine may
+        ("framework/util/H.cpp", "#include <sys/socket.h>", True),      # nobody else
+        ("tests/framework/I.cpp", "#include <httplib.h>", True),
+        ("tests/engine/J.cpp", "#include <box2d/box2d.h>", False),
+        ("meta/K.cpp", "#include <SDL2/SDL.h>", True),
+        ("app/L.cpp", '  #  include "meta/M.h"', False),
+    ]
+    failures = 0
+    for rel, text, flagged in cases:
+        with tempfile.TemporaryDirectory() as tmp:
+            path = pathlib.Path(tmp) / rel
+            path.parent.mkdir(parents=True)
+            path.write_text(text + "\n")
+            found = bool(check(pathlib.Path(tmp)))
+            if found != flagged:
+                failures += 1
+                print(f"self-test: {rel} with {text!r}: flagged {found}, expected {flagged}")
+    print(f"self-test: {len(cases) - failures} passed, {failures} failed")
+    return 1 if failures else 0
+
+
 def main():
+    if len(sys.argv) > 1 and sys.argv[1] == "--self-test":
+        return self_test()
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
     problems = check(root)
     for p in problems:

@@ -10,367 +10,207 @@
 #include <optional>
 #include <string_view>
 
-enum class NamePrefabPool : int {
-    None = 0,
-    Blood = 1,
-    Blood0 = 2,
-    Blood1 = 3,
-    Blood2 = 4,
-    BloodGreen = 5,
-    BloodGreen0 = 6,
-    BloodGreen1 = 7,
-    BloodGreen2 = 8,
-    CoinIngame = 9,
-    Dynamite = 10,
-    BuffHealthItem = 11,
-    BuffSpeedItem = 12,
-    Explosion = 13,
-    AxitFire = 14,
-    ShieldBreak = 15,
-    Shockware = 16,
-    RocketIngame = 17,
-    Fireball = 18,
-    FireballExplosion = 19,
-    ZombieBoom = 20,
-    ZombieCoin = 21,
-    ZombieItem = 22,
-    ZombieJump = 23,
-    ZombieNormal = 24,
-    ZombieSpeed = 25,
-    ZombieTank = 26,
-    ZombiePosion = 27,
-    LightningMissleTrigger = 28,
-    BuffHealthVFX = 29,
-    PoisonDebuffVFX = 30,
-    Boss1 = 31,
-    Boss2 = 32,
-    Boss3 = 33,
-    Boss4 = 34,
-    Boss5 = 35,
-    ChestInGame = 36,
-    LaserDroneBullet = 37,
-    LaserDroneImpact = 38,
-    LaserDroneFlash = 39,
-    LaserBeamDrone = 40,
-    BlackHole = 41,
-    BlackHoleBall = 42,
-    BlackHoleExplosion = 43,
-    FreezeAreaItem = 44,
-    FreezeAreaBall = 45,
-    FreezeAreaExplosion = 46,
-    CoinPrefab = 47,
-    DiamondPrefabs = 48,
-    BuffHealthOnceVFX = 49,
-    TeamateIngame = 50,
-    DustDirtySmoke = 51,
-    ExplosionFire = 52,
-    UpgradeZone = 53,
-    LightningChain = 54,
-    Arrow0 = 55,
-    Arrow1 = 56,
-    Arrow2 = 57,
-    Arrow3 = 58,
-    Plane = 59,
-    BuffPowOnceVFX = 60,
-    ItemRewardUIShow = 61,
-    SmallCoin = 62,
-    BigCoin = 63,
-    Airdrop = 64,
-    BlackHoleIngame = 65,
-    FreezeAreaIngame = 66,
-    RocketRainIngame = 67,
-    ShieldIngame = 68,
-    ShockwareIngame = 69,
-    HealIngame = 70,
-    Boss6 = 71,
-    Boss7 = 72,
-    Boss8 = 73,
-    Boss9 = 74,
-    Boss10 = 75,
-    SmokePuffFlash = 76,
-    Shuriken0 = 77,
-    Shuriken1 = 78,
-    Shuriken2 = 79,
-    Shuriken3 = 80,
-    PistolBullet0 = 81,
-    PistolBullet1 = 82,
-    PistolBullet2 = 83,
-    PistolBullet3 = 84,
-    PistolBulletHit0 = 85,
-    PistolBulletHit1 = 86,
-    PistolBulletHit2 = 87,
-    PistolBulletHit3 = 88,
-    PistolBulletMuzzleFlash0 = 89,
-    PistolBulletMuzzleFlash1 = 90,
-    PistolBulletMuzzleFlash2 = 91,
-    PistolBulletMuzzleFlash3 = 92,
-    AKBullet0 = 93,
-    AKBullet1 = 94,
-    AKBullet2 = 95,
-    AKBullet3 = 96,
-    AKBulletHit0 = 97,
-    AKBulletHit1 = 98,
-    AKBulletHit2 = 99,
-    AKBulletHit3 = 100,
-    AKBulletMuzzleFlash0 = 101,
-    AKBulletMuzzleFlash1 = 102,
-    AKBulletMuzzleFlash2 = 103,
-    AKBulletMuzzleFlash3 = 104,
-    GatlingBullet0 = 105,
-    GatlingBullet1 = 106,
-    GatlingBullet2 = 107,
-    GatlingBullet3 = 108,
-    GatlingBulletHit0 = 109,
-    GatlingBulletHit1 = 110,
-    GatlingBulletHit2 = 111,
-    GatlingBulletHit3 = 112,
-    GatlingBulletMuzzleFlash0 = 113,
-    GatlingBulletMuzzleFlash1 = 114,
-    GatlingBulletMuzzleFlash2 = 115,
-    GatlingBulletMuzzleFlash3 = 116,
-    ShotgunBullet0 = 117,
-    ShotgunBullet1 = 118,
-    ShotgunBullet2 = 119,
-    ShotgunBullet3 = 120,
-    ShotgunBulletHit0 = 121,
-    ShotgunBulletHit1 = 122,
-    ShotgunBulletHit2 = 123,
-    ShotgunBulletHit3 = 124,
-    ShotgunBulletMuzzleFlash0 = 125,
-    ShotgunBulletMuzzleFlash1 = 126,
-    ShotgunBulletMuzzleFlash2 = 127,
-    ShotgunBulletMuzzleFlash3 = 128,
-    TwoPistolBullet0 = 129,
-    TwoPistolBullet1 = 130,
-    TwoPistolBullet2 = 131,
-    TwoPistolBullet3 = 132,
-    TwoPistolBulletHit0 = 133,
-    TwoPistolBulletHit1 = 134,
-    TwoPistolBulletHit2 = 135,
-    TwoPistolBulletHit3 = 136,
-    TwoPistolBulletMuzzleFlash0 = 137,
-    TwoPistolBulletMuzzleFlash1 = 138,
-    TwoPistolBulletMuzzleFlash2 = 139,
-    TwoPistolBulletMuzzleFlash3 = 140,
-    BazookaRocketBullet0 = 141,
-    BazookaRocketBullet1 = 142,
-    BazookaRocketBullet2 = 143,
-    BazookaRocketBullet3 = 144,
-    BazookaRocketBulletHit0 = 145,
-    BazookaRocketBulletHit1 = 146,
-    BazookaRocketBulletHit2 = 147,
-    BazookaRocketBulletHit3 = 148,
-    BazookaRocketBulletMuzzleFlash0 = 149,
-    BazookaRocketBulletMuzzleFlash1 = 150,
-    BazookaRocketBulletMuzzleFlash2 = 151,
-    BazookaRocketBulletMuzzleFlash3 = 152,
-    FlameThrowerBullet0 = 153,
-    FlameThrowerBullet1 = 154,
-    FlameThrowerBullet2 = 155,
-    FlameThrowerBullet3 = 156,
-    BossCoinIngame = 157,
-    SkinItemIngame = 158,
-    Boss11 = 159,
-    Boss12 = 160,
-    BossHitGreen = 161,
-    CoinBlast = 162,
-    TurretBulletNormal = 163,
-    TurretBulletNormalMuzzleFlash = 164,
-    TurretBulletNormalHit = 165,
-    TurretBulletSlow = 166,
-    TurretBulletSlowMuzzleFlash = 167,
-    TurretBulletSlowHit = 168,
-    TurretBulletFlame = 169,
-    TurretBulletFlameMuzzleFlash = 170,
-    TurretBulletFlameHit = 171,
-    FlameDebuffVFX = 172,
-    SlotSpawnCharacter = 173,
-    CharacterTeleportVFX = 174,
-    BossDeadVFX = 175,
-    StarExplosionVFX = 176,
-};
-inline constexpr int kNamePrefabPoolCount = 177;
+#include "framework/core/EnumTable.h"
 
-// The member names in value order (index = value).
-inline constexpr std::array<std::string_view, kNamePrefabPoolCount> kNamePrefabPoolNames = {
-    "None",
-    "Blood",
-    "Blood0",
-    "Blood1",
-    "Blood2",
-    "BloodGreen",
-    "BloodGreen0",
-    "BloodGreen1",
-    "BloodGreen2",
-    "CoinIngame",
-    "Dynamite",
-    "BuffHealthItem",
-    "BuffSpeedItem",
-    "Explosion",
-    "AxitFire",
-    "ShieldBreak",
-    "Shockware",
-    "RocketIngame",
-    "Fireball",
-    "FireballExplosion",
-    "ZombieBoom",
-    "ZombieCoin",
-    "ZombieItem",
-    "ZombieJump",
-    "ZombieNormal",
-    "ZombieSpeed",
-    "ZombieTank",
-    "ZombiePosion",
-    "LightningMissleTrigger",
-    "BuffHealthVFX",
-    "PoisonDebuffVFX",
-    "Boss1",
-    "Boss2",
-    "Boss3",
-    "Boss4",
-    "Boss5",
-    "ChestInGame",
-    "LaserDroneBullet",
-    "LaserDroneImpact",
-    "LaserDroneFlash",
-    "LaserBeamDrone",
-    "BlackHole",
-    "BlackHoleBall",
-    "BlackHoleExplosion",
-    "FreezeAreaItem",
-    "FreezeAreaBall",
-    "FreezeAreaExplosion",
-    "CoinPrefab",
-    "DiamondPrefabs",
-    "BuffHealthOnceVFX",
-    "TeamateIngame",
-    "DustDirtySmoke",
-    "ExplosionFire",
-    "UpgradeZone",
-    "LightningChain",
-    "Arrow0",
-    "Arrow1",
-    "Arrow2",
-    "Arrow3",
-    "Plane",
-    "BuffPowOnceVFX",
-    "ItemRewardUIShow",
-    "SmallCoin",
-    "BigCoin",
-    "Airdrop",
-    "BlackHoleIngame",
-    "FreezeAreaIngame",
-    "RocketRainIngame",
-    "ShieldIngame",
-    "ShockwareIngame",
-    "HealIngame",
-    "Boss6",
-    "Boss7",
-    "Boss8",
-    "Boss9",
-    "Boss10",
-    "SmokePuffFlash",
-    "Shuriken0",
-    "Shuriken1",
-    "Shuriken2",
-    "Shuriken3",
-    "PistolBullet0",
-    "PistolBullet1",
-    "PistolBullet2",
-    "PistolBullet3",
-    "PistolBulletHit0",
-    "PistolBulletHit1",
-    "PistolBulletHit2",
-    "PistolBulletHit3",
-    "PistolBulletMuzzleFlash0",
-    "PistolBulletMuzzleFlash1",
-    "PistolBulletMuzzleFlash2",
-    "PistolBulletMuzzleFlash3",
-    "AKBullet0",
-    "AKBullet1",
-    "AKBullet2",
-    "AKBullet3",
-    "AKBulletHit0",
-    "AKBulletHit1",
-    "AKBulletHit2",
-    "AKBulletHit3",
-    "AKBulletMuzzleFlash0",
-    "AKBulletMuzzleFlash1",
-    "AKBulletMuzzleFlash2",
-    "AKBulletMuzzleFlash3",
-    "GatlingBullet0",
-    "GatlingBullet1",
-    "GatlingBullet2",
-    "GatlingBullet3",
-    "GatlingBulletHit0",
-    "GatlingBulletHit1",
-    "GatlingBulletHit2",
-    "GatlingBulletHit3",
-    "GatlingBulletMuzzleFlash0",
-    "GatlingBulletMuzzleFlash1",
-    "GatlingBulletMuzzleFlash2",
-    "GatlingBulletMuzzleFlash3",
-    "ShotgunBullet0",
-    "ShotgunBullet1",
-    "ShotgunBullet2",
-    "ShotgunBullet3",
-    "ShotgunBulletHit0",
-    "ShotgunBulletHit1",
-    "ShotgunBulletHit2",
-    "ShotgunBulletHit3",
-    "ShotgunBulletMuzzleFlash0",
-    "ShotgunBulletMuzzleFlash1",
-    "ShotgunBulletMuzzleFlash2",
-    "ShotgunBulletMuzzleFlash3",
-    "TwoPistolBullet0",
-    "TwoPistolBullet1",
-    "TwoPistolBullet2",
-    "TwoPistolBullet3",
-    "TwoPistolBulletHit0",
-    "TwoPistolBulletHit1",
-    "TwoPistolBulletHit2",
-    "TwoPistolBulletHit3",
-    "TwoPistolBulletMuzzleFlash0",
-    "TwoPistolBulletMuzzleFlash1",
-    "TwoPistolBulletMuzzleFlash2",
-    "TwoPistolBulletMuzzleFlash3",
-    "BazookaRocketBullet0",
-    "BazookaRocketBullet1",
-    "BazookaRocketBullet2",
-    "BazookaRocketBullet3",
-    "BazookaRocketBulletHit0",
-    "BazookaRocketBulletHit1",
-    "BazookaRocketBulletHit2",
-    "BazookaRocketBulletHit3",
-    "BazookaRocketBulletMuzzleFlash0",
-    "BazookaRocketBulletMuzzleFlash1",
-    "BazookaRocketBulletMuzzleFlash2",
-    "BazookaRocketBulletMuzzleFlash3",
-    "FlameThrowerBullet0",
-    "FlameThrowerBullet1",
-    "FlameThrowerBullet2",
-    "FlameThrowerBullet3",
-    "BossCoinIngame",
-    "SkinItemIngame",
-    "Boss11",
-    "Boss12",
-    "BossHitGreen",
-    "CoinBlast",
-    "TurretBulletNormal",
-    "TurretBulletNormalMuzzleFlash",
-    "TurretBulletNormalHit",
-    "TurretBulletSlow",
-    "TurretBulletSlowMuzzleFlash",
-    "TurretBulletSlowHit",
-    "TurretBulletFlame",
-    "TurretBulletFlameMuzzleFlash",
-    "TurretBulletFlameHit",
-    "FlameDebuffVFX",
-    "SlotSpawnCharacter",
-    "CharacterTeleportVFX",
-    "BossDeadVFX",
-    "StarExplosionVFX",
+// The one list of the keys: name and value side by side (see EnumTable.h).
+#define NAME_PREFAB_POOL_MEMBERS(X) \
+    X(None, 0) \
+    X(Blood, 1) \
+    X(Blood0, 2) \
+    X(Blood1, 3) \
+    X(Blood2, 4) \
+    X(BloodGreen, 5) \
+    X(BloodGreen0, 6) \
+    X(BloodGreen1, 7) \
+    X(BloodGreen2, 8) \
+    X(CoinIngame, 9) \
+    X(Dynamite, 10) \
+    X(BuffHealthItem, 11) \
+    X(BuffSpeedItem, 12) \
+    X(Explosion, 13) \
+    X(AxitFire, 14) \
+    X(ShieldBreak, 15) \
+    X(Shockware, 16) \
+    X(RocketIngame, 17) \
+    X(Fireball, 18) \
+    X(FireballExplosion, 19) \
+    X(ZombieBoom, 20) \
+    X(ZombieCoin, 21) \
+    X(ZombieItem, 22) \
+    X(ZombieJump, 23) \
+    X(ZombieNormal, 24) \
+    X(ZombieSpeed, 25) \
+    X(ZombieTank, 26) \
+    X(ZombiePosion, 27) \
+    X(LightningMissleTrigger, 28) \
+    X(BuffHealthVFX, 29) \
+    X(PoisonDebuffVFX, 30) \
+    X(Boss1, 31) \
+    X(Boss2, 32) \
+    X(Boss3, 33) \
+    X(Boss4, 34) \
+    X(Boss5, 35) \
+    X(ChestInGame, 36) \
+    X(LaserDroneBullet, 37) \
+    X(LaserDroneImpact, 38) \
+    X(LaserDroneFlash, 39) \
+    X(LaserBeamDrone, 40) \
+    X(BlackHole, 41) \
+    X(BlackHoleBall, 42) \
+    X(BlackHoleExplosion, 43) \
+    X(FreezeAreaItem, 44) \
+    X(FreezeAreaBall, 45) \
+    X(FreezeAreaExplosion, 46) \
+    X(CoinPrefab, 47) \
+    X(DiamondPrefabs, 48) \
+    X(BuffHealthOnceVFX, 49) \
+    X(TeamateIngame, 50) \
+    X(DustDirtySmoke, 51) \
+    X(ExplosionFire, 52) \
+    X(UpgradeZone, 53) \
+    X(LightningChain, 54) \
+    X(Arrow0, 55) \
+    X(Arrow1, 56) \
+    X(Arrow2, 57) \
+    X(Arrow3, 58) \
+    X(Plane, 59) \
+    X(BuffPowOnceVFX, 60) \
+    X(ItemRewardUIShow, 61) \
+    X(SmallCoin, 62) \
+    X(BigCoin, 63) \
+    X(Airdrop, 64) \
+    X(BlackHoleIngame, 65) \
+    X(FreezeAreaIngame, 66) \
+    X(RocketRainIngame, 67) \
+    X(ShieldIngame, 68) \
+    X(ShockwareIngame, 69) \
+    X(HealIngame, 70) \
+    X(Boss6, 71) \
+    X(Boss7, 72) \
+    X(Boss8, 73) \
+    X(Boss9, 74) \
+    X(Boss10, 75) \
+    X(SmokePuffFlash, 76) \
+    X(Shuriken0, 77) \
+    X(Shuriken1, 78) \
+    X(Shuriken2, 79) \
+    X(Shuriken3, 80) \
+    X(PistolBullet0, 81) \
+    X(PistolBullet1, 82) \
+    X(PistolBullet2, 83) \
+    X(PistolBullet3, 84) \
+    X(PistolBulletHit0, 85) \
+    X(PistolBulletHit1, 86) \
+    X(PistolBulletHit2, 87) \
+    X(PistolBulletHit3, 88) \
+    X(PistolBulletMuzzleFlash0, 89) \
+    X(PistolBulletMuzzleFlash1, 90) \
+    X(PistolBulletMuzzleFlash2, 91) \
+    X(PistolBulletMuzzleFlash3, 92) \
+    X(AKBullet0, 93) \
+    X(AKBullet1, 94) \
+    X(AKBullet2, 95) \
+    X(AKBullet3, 96) \
+    X(AKBulletHit0, 97) \
+    X(AKBulletHit1, 98) \
+    X(AKBulletHit2, 99) \
+    X(AKBulletHit3, 100) \
+    X(AKBulletMuzzleFlash0, 101) \
+    X(AKBulletMuzzleFlash1, 102) \
+    X(AKBulletMuzzleFlash2, 103) \
+    X(AKBulletMuzzleFlash3, 104) \
+    X(GatlingBullet0, 105) \
+    X(GatlingBullet1, 106) \
+    X(GatlingBullet2, 107) \
+    X(GatlingBullet3, 108) \
+    X(GatlingBulletHit0, 109) \
+    X(GatlingBulletHit1, 110) \
+    X(GatlingBulletHit2, 111) \
+    X(GatlingBulletHit3, 112) \
+    X(GatlingBulletMuzzleFlash0, 113) \
+    X(GatlingBulletMuzzleFlash1, 114) \
+    X(GatlingBulletMuzzleFlash2, 115) \
+    X(GatlingBulletMuzzleFlash3, 116) \
+    X(ShotgunBullet0, 117) \
+    X(ShotgunBullet1, 118) \
+    X(ShotgunBullet2, 119) \
+    X(ShotgunBullet3, 120) \
+    X(ShotgunBulletHit0, 121) \
+    X(ShotgunBulletHit1, 122) \
+    X(ShotgunBulletHit2, 123) \
+    X(ShotgunBulletHit3, 124) \
+    X(ShotgunBulletMuzzleFlash0, 125) \
+    X(ShotgunBulletMuzzleFlash1, 126) \
+    X(ShotgunBulletMuzzleFlash2, 127) \
+    X(ShotgunBulletMuzzleFlash3, 128) \
+    X(TwoPistolBullet0, 129) \
+    X(TwoPistolBullet1, 130) \
+    X(TwoPistolBullet2, 131) \
+    X(TwoPistolBullet3, 132) \
+    X(TwoPistolBulletHit0, 133) \
+    X(TwoPistolBulletHit1, 134) \
+    X(TwoPistolBulletHit2, 135) \
+    X(TwoPistolBulletHit3, 136) \
+    X(TwoPistolBulletMuzzleFlash0, 137) \
+    X(TwoPistolBulletMuzzleFlash1, 138) \
+    X(TwoPistolBulletMuzzleFlash2, 139) \
+    X(TwoPistolBulletMuzzleFlash3, 140) \
+    X(BazookaRocketBullet0, 141) \
+    X(BazookaRocketBullet1, 142) \
+    X(BazookaRocketBullet2, 143) \
+    X(BazookaRocketBullet3, 144) \
+    X(BazookaRocketBulletHit0, 145) \
+    X(BazookaRocketBulletHit1, 146) \
+    X(BazookaRocketBulletHit2, 147) \
+    X(BazookaRocketBulletHit3, 148) \
+    X(BazookaRocketBulletMuzzleFlash0, 149) \
+    X(BazookaRocketBulletMuzzleFlash1, 150) \
+    X(BazookaRocketBulletMuzzleFlash2, 151) \
+    X(BazookaRocketBulletMuzzleFlash3, 152) \
+    X(FlameThrowerBullet0, 153) \
+    X(FlameThrowerBullet1, 154) \
+    X(FlameThrowerBullet2, 155) \
+    X(FlameThrowerBullet3, 156) \
+    X(BossCoinIngame, 157) \
+    X(SkinItemIngame, 158) \
+    X(Boss11, 159) \
+    X(Boss12, 160) \
+    X(BossHitGreen, 161) \
+    X(CoinBlast, 162) \
+    X(TurretBulletNormal, 163) \
+    X(TurretBulletNormalMuzzleFlash, 164) \
+    X(TurretBulletNormalHit, 165) \
+    X(TurretBulletSlow, 166) \
+    X(TurretBulletSlowMuzzleFlash, 167) \
+    X(TurretBulletSlowHit, 168) \
+    X(TurretBulletFlame, 169) \
+    X(TurretBulletFlameMuzzleFlash, 170) \
+    X(TurretBulletFlameHit, 171) \
+    X(FlameDebuffVFX, 172) \
+    X(SlotSpawnCharacter, 173) \
+    X(CharacterTeleportVFX, 174) \
+    X(BossDeadVFX, 175) \
+    X(StarExplosionVFX, 176)
+
+enum class NamePrefabPool : int { NAME_PREFAB_POOL_MEMBERS(ENUM_TABLE_MEMBER) };
+
+template <>
+struct EnumTable<NamePrefabPool> {
+    using Enum = NamePrefabPool;
+    static constexpr EnumEntry<Enum> entries[] = {NAME_PREFAB_POOL_MEMBERS(ENUM_TABLE_ENTRY)};
 };
+
+inline constexpr int kNamePrefabPoolCount = static_cast<int>(EnumCount<NamePrefabPool>());
+// The keys are numbered 0, 1, 2... without gaps: the pool list reads its
+// entries by index, and the name table below is indexed by value.
+static_assert(EnumIsDenseFromZero<NamePrefabPool>() && EnumIsUnique<NamePrefabPool>());
+
+// The member names in value order (index = value), made from the list above.
+inline constexpr std::array<std::string_view, kNamePrefabPoolCount> kNamePrefabPoolNames = [] {
+    std::array<std::string_view, kNamePrefabPoolCount> names{};
+    for (const auto& e : EnumTable<NamePrefabPool>::entries) names[static_cast<size_t>(e.value)] = e.name;
+    return names;
+}();
 
 // The key's member name ("ZombieNormal"); "" for a value outside the enumeration.
 constexpr std::string_view ToString(NamePrefabPool key) {
@@ -380,9 +220,7 @@ constexpr std::string_view ToString(NamePrefabPool key) {
 
 // The key with this exact member name, or nullopt.
 constexpr std::optional<NamePrefabPool> NamePrefabPoolFromName(std::string_view name) {
-    for (int v = 0; v < kNamePrefabPoolCount; ++v)
-        if (kNamePrefabPoolNames[static_cast<size_t>(v)] == name) return static_cast<NamePrefabPool>(v);
-    return std::nullopt;
+    return EnumFromName<NamePrefabPool>(name);
 }
 
 // The key of this integer value, or nullopt outside 0..176.

@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/desktop/DesktopApp.h"
+#include "engine/net/Net.h"
 #include "engine/render/DrawSystem.h"
 #include "framework/flow/SceneLoadManager.h"
 #include "framework/flow/TransitionFX.h"
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine({options.dataFolder, options.assetsFolder});
+    // The game talks to real servers; tests keep the engine's simulation.
+    engine::net::Net::UseReal();
     engine::DrawSystem& drawing = engine::DrawSystem::Of(engine);
     RegisterGameScenes(engine);
     engine.scenes().LoadScene("Spl");

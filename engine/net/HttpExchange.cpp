@@ -49,6 +49,9 @@ HttpResponse RunExchange(const HttpRequest& request, const HopFn& hop, const Ela
             std::optional<Url> next = url->Resolve(*location);
             if (!next || !next->isHttp())
                 return Failure(HttpError::BadUrl, "a redirect to a bad address", address, redirects);
+            if (request.httpsOnly && !next->isHttps())
+                return Failure(HttpError::SchemeRefused, "a redirect to plain http; only https addresses are asked",
+                               address, redirects);
             if (request.redirects == RedirectPolicy::SameHost && !next->SameHostAs(*url))
                 return Failure(HttpError::RedirectRefused, "a redirect to another host (" + next->host() + ")",
                                address, redirects);

@@ -1,11 +1,5 @@
 #include "framework/util/Utility.h"
 
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -15,12 +9,14 @@
 #include <memory>
 
 #include <fmt/format.h>
-#include <httplib.h>
 
 #include "engine/Clock.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/World.h"
+#include "engine/net/Net.h"
+#include "engine/net/Network.h"
+#include "engine/net/Url.h"
 
 namespace AFramework {
 namespace {
@@ -187,23 +183,9 @@ bool Utility::DelayHasInternet() {
 }
 
 std::string Utility::GetLocalIPAddress() {
-    std::array<char, 256> host{};
-    if (gethostname(host.data(), host.size() - 1) != 0)
-        throw std::runtime_error(std::string("host name: ") + std::strerror(errno));
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* list = nullptr;
-    const int rc = getaddrinfo(host.data(), nullptr, &hints, &list);
-    if (rc != 0) throw std::runtime_error(std::string("host name look-up: ") + gai_strerror(rc));
-    std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> owned(list, &freeaddrinfo);
-    for (const addrinfo* a = list; a; a = a->ai_next) {
-        if (a->ai_family != AF_INET || !a->ai_addr) continue;
-        const auto* in = reinterpret_cast<const sockaddr_in*>(a->ai_addr);
-        std::array<char, INET_ADDRSTRLEN> text{};
-        if (inet_ntop(AF_INET, &in->sin_addr, text.data(), text.size())) return std::string(text.data());
-    }
-    return {};
+    const engine::net::HostLookup lookup = engine::net::Net::Current().LookUpThisHostNow();
+    if (!lookup.ok()) throw std::runtime_error(lookup.error);
+    return lookup.FirstIPv4();
 }
 
 void Utility::SetSpreadsheetBaseUrl(std::string baseUrl) { sSpreadsheetBaseUrl = std::move(baseUrl); }
@@ -211,31 +193,38 @@ void Utility::SetSpreadsheetBaseUrl(std::string baseUrl) { sSpreadsheetBaseUrl =
 const std::string& Utility::spreadsheetBaseUrl() { return sSpreadsheetBaseUrl; }
 
 std::string Utility::GetGoogleSheetCSVData(const std::string& fileId, const std::string& sheetId) {
-    if (sSpreadsheetBaseUrl.empty()) return {};
-    try {
-        // "scheme://host[:port]" goes to the client, anything after it is a
-        // path prefix of the export address.
-        const std::string& base = sSpreadsheetBaseUrl;
-        const size_t scheme = base.find("://");
-        if (scheme == std::string::npos) return {};
-        const size_t pathStart = base.find('/', scheme + 3);
-        const std::string origin = base.substr(0, pathStart);
-        std::string path = pathStart == std::string::npos ? std::string() : base.substr(pathStart);
-        while (!path.empty() && path.back() == '/') path.pop_back();
-        path += "/spreadsheets/d/" + fileId + "/export?format=csv&gid=" + sheetId;
+    return GetGoogleSheetCSVData(engine::net::Net::Current(), fileId, sheetId);
+}
 
-        httplib::Client client(origin);
-        if (!client.is_valid()) return {};
-        client.set_connection_timeout(10, 0);
-        client.set_read_timeout(30, 0);
-        client.set_follow_location(true);
-        const httplib::Headers headers{{"Accept", "text/csv"}};
-        const httplib::Result response = client.Get(path, headers);
-        if (!response || response->status != 200) return {};
-        return response->body;
-    } catch (...) {
-        return {};
-    }
+std::string Utility::GetGoogleSheetCSVData(engine::net::Network& network, const std::string& fileId,
+                                           const std::string& sheetId, std::string* failure) {
+    auto fail = [failure](std::string why) {
+        if (failure) *failure = std::move(why);
+        return std::string();
+    };
+    if (sSpreadsheetBaseUrl.empty()) return fail("no spreadsheet service address is set");
+    // The base is "https://host[:port]" with an optional path prefix; a
+    // query or another scheme is refused before anything is asked.
+    const std::optional<engine::net::Url> base = engine::net::Url::Parse(sSpreadsheetBaseUrl);
+    if (!base || !base->isHttps() || base->target().find('?') != std::string::npos)
+        return fail("the spreadsheet service address is not an https address: " + sSpreadsheetBaseUrl);
+    std::string prefix = base->ToString();
+    while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
+
+    engine::net::HttpRequest request;
+    // The ids come from asset files: encoded, so neither can change the
+    // path or add query parameters.
+    request.url = prefix + "/spreadsheets/d/" + engine::net::PercentEncode(fileId) +
+                  "/export?format=csv&gid=" + engine::net::PercentEncode(sheetId);
+    request.headers = {{"Accept", "text/csv"}};
+    request.httpsOnly = true;
+    request.redirects = engine::net::RedirectPolicy::SameHost;
+    request.timeLimitSeconds = kSpreadsheetTimeLimitSeconds;
+    request.maxBodyBytes = kSpreadsheetMaxBytes;
+    const engine::net::HttpResponse response = network.GetNow(request);
+    if (response.error != engine::net::HttpError::None) return fail(response.errorText);
+    if (response.status != 200) return fail("HTTP status " + std::to_string(response.status));
+    return response.body;
 }
 
 // ---- Texts ------------------------------------------------------------------

@@ -35,6 +35,10 @@
 #include "engine/Random.h"
 #include "engine/Sequence.h"
 
+namespace engine::net {
+class Network;
+}
+
 namespace AFramework {
 
 // What `WorldToScreenPointProjected` needs of a camera (engine::Camera has it).
@@ -158,17 +162,28 @@ public:
     static bool DelayHasInternet();
     // The first IPv4 address among the addresses of this machine's host name,
     // as dotted text; empty text when it has none. A failed host-name look-up
-    // throws std::runtime_error.
+    // throws std::runtime_error. Asks the running engine's network
+    // (engine::net::Net), blocking.
     static std::string GetLocalIPAddress();
 
     // One sheet of an online spreadsheet as CSV text: a blocking GET of
-    // <base>/spreadsheets/d/<fileId>/export?format=csv&gid=<sheetId> (ids
-    // inserted as given) accepting "text/csv" only. Status 200 gives the
-    // body; any other status, a malformed address, no connection or a failed
-    // read give empty text, and nothing is logged. Blocks the calling thread
-    // for the whole request (time limits: 10 s to connect, 30 s per read);
-    // meant for editor tools, never for the frame loop.
+    // <base>/spreadsheets/d/<fileId>/export?format=csv&gid=<sheetId>, both
+    // ids percent-encoded, accepting "text/csv" only. The download is held
+    // to: https only (the base and every redirect), redirects only within
+    // the base's host, an overall time limit of kSpreadsheetTimeLimitSeconds
+    // (connections and redirects included) and a body of at most
+    // kSpreadsheetMaxBytes. Status 200 gives the body; any other status, an
+    // unset or refused base address, no connection, the time limit, the
+    // size cap or a refused redirect give empty text, nothing is logged,
+    // and `failure` (when given) receives the reason in words. Blocks the
+    // calling thread for the whole request; meant for editor tools, never
+    // for the frame loop. The first form asks the running engine's network
+    // (engine::net::Net), the second the one given (a tool's own).
     static std::string GetGoogleSheetCSVData(const std::string& fileId, const std::string& sheetId);
+    static std::string GetGoogleSheetCSVData(engine::net::Network& network, const std::string& fileId,
+                                             const std::string& sheetId, std::string* failure = nullptr);
+    static constexpr double kSpreadsheetTimeLimitSeconds = 30;
+    static constexpr size_t kSpreadsheetMaxBytes = 8 * 1024 * 1024;
     // The service's base address ("https://host", optionally with a path
     // prefix), from the tools' settings. Empty (the default) makes every
     // download give empty text.

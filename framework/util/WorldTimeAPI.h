@@ -7,32 +7,34 @@
 // The service's host is a setting: the member "worldTimeApiHost" of the
 // settings asset "BrelvoSettings" ("https://host" or "http://host:port";
 // empty by default, and then no request is made). Only http and https hosts
-// are asked; the request has a time limit and the answer a size cap.
+// are asked; redirects are not followed; the whole exchange has a time limit
+// and the answer a size cap.
 //
-// GetRealDateTimeFromAPI, a timed sequence from the first frame: logs
-// "getting real datetime..."; the request runs on a worker thread and the
-// sequence polls for its answer once per frame, so the frame loop never
-// waits. On a network or HTTP error it logs "Error: " + the error text and
-// nothing changes; otherwise the answer's "datetime" goes through
-// ParseDateTime into `_currentDateTime`, `IsTimeLoaded` is set and
-// "Success." logged. An answer without a date and a time part changes
-// nothing either. There is no retry. A component removed while its request
-// runs simply never hears the answer.
+// GetRealDateTimeFromAPI, from the first frame: logs "getting real
+// datetime..." and sends the GET through the running engine's network
+// (engine::net::Net), which answers on the main thread at a later frame's
+// queue point, so the frame loop never waits. On a network or HTTP error it
+// logs "Error: " + the error text and nothing changes; otherwise the
+// answer's "datetime" goes through ParseDateTime into `_currentDateTime`,
+// `IsTimeLoaded` is set and "Success." logged. An answer without a date and
+// a time part changes nothing either. There is no retry. A component
+// removed while its request runs simply never hears the answer.
 //
-// Main thread only (but for the worker's request).
+// Main thread only.
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/DateTime.h"
 #include "engine/Sequence.h"
+#include "engine/net/HttpResponse.h"
 #include "framework/core/SingletonBehaviour.h"
 
 class WorldTimeAPI : public SingletonBehaviour<WorldTimeAPI> {
 public:
     static constexpr std::string_view kHostSetting = "worldTimeApiHost";
     static constexpr std::string_view kResource = "/api/ip";
-    static constexpr int kTimeLimitSeconds = 5;        // connection and read, each
+    static constexpr int kTimeLimitSeconds = 5;  // the whole exchange
     static constexpr size_t kMaxAnswerBytes = 64 * 1024;
 
     // The answer's record.
@@ -55,7 +57,7 @@ public:
     // The singleton step; the screen is kept awake while the application
     // runs; API_URL from the settings.
     void OnCreate() override;
-    // Starts GetRealDateTimeFromAPI.
+    // GetRealDateTimeFromAPI.
     void OnFirstFrame() override;
 
     // `_currentDateTime` plus the real seconds since the application started.
@@ -67,5 +69,6 @@ public:
     static std::optional<engine::DateTime> ParseDateTime(std::string_view text);
 
 private:
-    engine::Sequence GetRealDateTimeFromAPI();
+    void GetRealDateTimeFromAPI();
+    void OnAnswer(const engine::net::HttpResponse& response);
 };

@@ -3,16 +3,13 @@
 // successful import - a bad line, a failed download or a table that fails
 // the game's checks leave the file byte for byte as it was.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +17,7 @@
 #include "data/ConfigAssets.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
+#include "engine/net/SimulatedNetwork.h"
 #include "framework/util/Utility.h"
 #include "support/EngineFixture.h"
 #include "tools/sheet_import/SheetImport.h"
@@ -299,25 +297,12 @@ class SheetDownloadTest : public SheetImportRunTest {
 protected:
     void SetUp() override {
         SheetImportRunTest::SetUp();
-        server_.Get("/spreadsheets/d/levels-doc/export", [](const httplib::Request& req, httplib::Response& res) {
-            if (req.get_param_value("gid") != "5") {
-                res.status = 404;
-                return;
-            }
-            res.set_content("Level,WinMoney,CoinPerLevel,DiamondInLevel\r\n1,100,10,1\r\n2,120,11,1\r\n", "text/csv");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 500 && !server_.is_running(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_TRUE(server_.is_running());
+        net_.AnswerBody(Export("5"), "Level,WinMoney,CoinPerLevel,DiamondInLevel\r\n1,100,10,1\r\n2,120,11,1\r\n");
+        engine::net::ScriptedAnswer missing;
+        missing.status = 404;
+        net_.Answer(Export("6"), missing);
     }
     void TearDown() override {
-        if (thread_.joinable()) {
-            server_.stop();
-            thread_.join();
-        }
         AFramework::Utility::SetSpreadsheetBaseUrl("");
         SheetImportRunTest::TearDown();
     }
@@ -327,18 +312,25 @@ protected:
         table["gridId"] = gridId;
         std::ofstream(folder_ / "ZombieLevelData.json", std::ios::trunc) << table.dump(2);
     }
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    static std::string base() { return "https://sheets.test"; }
+    static std::string Export(const std::string& gid) {
+        return base() + "/spreadsheets/d/levels-doc/export?format=csv&gid=" + gid;
+    }
+    SheetImport::Options Download() {
+        auto options = Options(SheetImport::TableKind::LevelData, "ZombieLevelData");
+        options.baseUrl = base();
+        options.network = &net_;
+        return options;
+    }
 
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
+    engine::net::SimulatedNetwork net_;
 };
 
 TEST_F(SheetDownloadTest, TheTablesSheetIsDownloaded) {
     SetSheetIds("levels-doc", "5");
-    auto options = Options(SheetImport::TableKind::LevelData, "ZombieLevelData");
-    options.baseUrl = base();
-    ASSERT_EQ(SheetImport::Run(options), 0);
+    ASSERT_EQ(SheetImport::Run(Download()), 0);
+    ASSERT_EQ(net_.requests().size(), 1u);
+    EXPECT_EQ(net_.requests()[0].url, Export("5"));
     engine::Assets assets(folder_);
     auto table = ConfigAssets::LoadZombieLevelData(assets);
     ASSERT_TRUE(table);
@@ -351,34 +343,36 @@ TEST_F(SheetDownloadTest, AFailedDownloadChangesNothing) {
     struct Case {
         const char* what;
         std::string id, gridId;
-        bool address;
+        std::string address;
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"refused", "levels-doc", "6", true, "the download of sheet '6' of document 'levels-doc' failed"},
-        {"no document id", "", "5", true, "id: no spreadsheet document id to download"},
-        {"no service address", "levels-doc", "5", false, "no spreadsheet service address is set"},
+        {"refused", "levels-doc", "6", base(), "the download of sheet '6' of document 'levels-doc' failed: HTTP status 404"},
+        {"no document id", "", "5", base(), "id: no spreadsheet document id to download"},
+        {"no service address", "levels-doc", "5", "", "no spreadsheet service address is set"},
+        {"plain http service", "levels-doc", "5", "http://sheets.test", "is not an https address"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetSheetIds(c.id, c.gridId);
         const std::string before = Bytes("ZombieLevelData");
-        auto options = Options(SheetImport::TableKind::LevelData, "ZombieLevelData");
-        if (c.address) options.baseUrl = base();
+        auto options = Download();
+        options.baseUrl = c.address;
         engine::LogCapture log;
         EXPECT_EQ(SheetImport::Run(options), 1);
         EXPECT_EQ(Bytes("ZombieLevelData"), before);
         EXPECT_GE(log.CountContaining(LogLevel::Error, c.message), 1);
     }
     // A server that went away is a failed download too.
-    server_.stop();
-    thread_.join();
+    engine::net::ScriptedAnswer down;
+    down.fails = true;
+    net_.Answer(Export("5"), down);
     SetSheetIds("levels-doc", "5");
     const std::string before = Bytes("ZombieLevelData");
-    auto options = Options(SheetImport::TableKind::LevelData, "ZombieLevelData");
-    options.baseUrl = base();
-    EXPECT_EQ(SheetImport::Run(options), 1);
+    engine::LogCapture log;
+    EXPECT_EQ(SheetImport::Run(Download()), 1);
     EXPECT_EQ(Bytes("ZombieLevelData"), before);
+    EXPECT_GE(log.CountContaining(LogLevel::Error, "failed: connection refused"), 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include "data/AssetReading.h"
 #include "data/ConfigAssets.h"
 #include "engine/Log.h"
+#include "engine/net/RealNetwork.h"
 #include "framework/util/Utility.h"
 
 namespace SheetImport {
@@ -303,9 +305,15 @@ int Run(const Options& options) {
         if (head.id.empty()) return Fail(name, "id: no spreadsheet document id to download");
         if (options.baseUrl.empty()) return Fail(name, "no spreadsheet service address is set (--base-url)");
         AFramework::Utility::SetSpreadsheetBaseUrl(options.baseUrl);
-        csv = AFramework::Utility::GetGoogleSheetCSVData(head.id, head.gridId);
+        std::unique_ptr<engine::net::RealNetwork> own;
+        engine::net::Network* network = options.network;
+        if (!network) network = (own = std::make_unique<engine::net::RealNetwork>()).get();
+        std::string why;
+        csv = AFramework::Utility::GetGoogleSheetCSVData(*network, head.id, head.gridId, &why);
         // A failed, refused or timed-out download gives no text.
-        if (csv.empty()) return Fail(name, "the download of sheet '" + head.gridId + "' of document '" + head.id + "' failed");
+        if (csv.empty())
+            return Fail(name, "the download of sheet '" + head.gridId + "' of document '" + head.id + "' failed" +
+                                  (why.empty() ? std::string() : ": " + why));
     }
 
     switch (options.kind) {

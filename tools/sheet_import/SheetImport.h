@@ -41,6 +41,10 @@
 #include "data/ZombieLevelData.h"
 #include "data/ZombieStatsBaseData.h"
 
+namespace engine::net {
+class Network;
+}
+
 namespace SheetImport {
 
 enum class TableKind { CharacterStats, ZombieStats, LevelData };
@@ -74,6 +78,8 @@ struct Options {
     std::filesystem::path assetsFolder;     // holds <assetName>.json
     std::optional<std::filesystem::path> csvFile;  // read this instead of downloading
     std::string baseUrl;                    // the spreadsheet service, for downloads
+    // The network downloads go through; none: a real one made for the call.
+    engine::net::Network* network = nullptr;
 };
 
 // One import. Writes "Done" to the log and gives 0 on success; on failure

@@ -1,7 +1,5 @@
 #include "framework/util/Utility.h"
 
-#include <arpa/inet.h>
-
 #include <cmath>
 #include <map>
 #include <memory>
@@ -17,6 +15,8 @@
 #include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/World.h"
+#include "engine/net/Net.h"
+#include "engine/net/SimulatedNetwork.h"
 #include "support/EngineFixture.h"
 
 using AFramework::Utility;
@@ -210,12 +210,27 @@ TEST_F(UtilityEngineTest, DelayHasInternetStartsFreshOnANewEngine) {
     EXPECT_FALSE(Utility::DelayHasInternet());
 }
 
-TEST(UtilityLocalAddress, IsEmptyOrADottedIpv4Address) {
-    const std::string address = Utility::GetLocalIPAddress();
-    if (!address.empty()) {
-        in_addr parsed{};
-        EXPECT_EQ(inet_pton(AF_INET, address.c_str(), &parsed), 1) << address;
+TEST_F(UtilityEngineTest, LocalAddressIsTheHostNamesFirstIpv4) {
+    using Family = engine::net::HostAddress::Family;
+    struct Case {
+        const char* name;
+        std::vector<engine::net::HostAddress> addresses;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"IPv6 first", {{Family::IPv6, "fe80::1"}, {Family::IPv4, "192.168.1.20"}, {Family::IPv4, "10.0.0.2"}},
+         "192.168.1.20"},
+        {"IPv6 only", {{Family::IPv6, "fe80::1"}}, ""},
+        {"no address", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::net::Net::Sim().SetThisHostName("squad-box");
+        engine::net::Net::Sim().SetHostAddresses("squad-box", c.addresses);
+        EXPECT_EQ(Utility::GetLocalIPAddress(), c.expected);
     }
+    engine::net::Net::Sim().SetThisHostName("unknown-box");
+    EXPECT_THROW(Utility::GetLocalIPAddress(), std::runtime_error) << "a failed look-up throws";
 }
 
 // ---- Texts ------------------------------------------------------------------

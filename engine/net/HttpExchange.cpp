@@ -34,7 +34,8 @@ HttpResponse RunExchange(const HttpRequest& request, const HopFn& hop, const Ela
         if (left <= 0) return Failure(HttpError::TimedOut, "the time limit ran out", address, redirects);
 
         HopResult answer = hop(*url, request.headers, left, request.maxBodyBytes);
-        if (answer.error != HttpError::None) return Failure(answer.error, std::move(answer.errorText), address, redirects);
+        if (answer.error != HttpError::None)
+            return Failure(answer.error, std::move(answer.errorText), address, redirects);
         // Checked here as well as in the hop, so no backend can hand back
         // more than the request allows.
         if (elapsed() > request.timeLimitSeconds)

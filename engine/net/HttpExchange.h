@@ -25,7 +25,8 @@ struct HopResult {
 // One request: the address, the header fields, the seconds left of the time
 // limit (always > 0) and the body cap. It returns by then with an answer or
 // an error (TimedOut when the time ran out, TooLarge past the cap).
-using HopFn = std::function<HopResult(const Url& url, const HttpHeaders& headers, double secondsLeft, size_t maxBodyBytes)>;
+using HopFn =
+    std::function<HopResult(const Url& url, const HttpHeaders& headers, double secondsLeft, size_t maxBodyBytes)>;
 // Seconds since the exchange began, on the backend's clock.
 using ElapsedFn = std::function<double()>;
 

@@ -14,7 +14,8 @@ namespace {
 // it hands results to still exists.
 struct EngineNetwork {
     explicit EngineNetwork(Engine& engine) {
-        engine.AddHook(FrameHook::Input, [this, &engine] { sim.BeginFrame(engine.clock().unscaledTime(), engine.mainThread()); });
+        engine.AddHook(FrameHook::Input,
+                       [this, &engine] { sim.BeginFrame(engine.clock().unscaledTime(), engine.mainThread()); });
     }
     SimulatedNetwork sim;
     std::shared_ptr<Network> chosen;

@@ -63,7 +63,8 @@ HopResult Hop(const Url& url, const HttpHeaders& headers, double secondsLeft, si
               RealNetwork::Abort* abort) {
     HopResult out;
     const SteadyClock::time_point deadline =
-        SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(secondsLeft));
+        SteadyClock::now() +
+        std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(secondsLeft));
     try {
         httplib::Client client(url.Origin());
         if (!client.is_valid()) {

@@ -347,7 +347,8 @@ TEST_F(SheetDownloadTest, AFailedDownloadChangesNothing) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"refused", "levels-doc", "6", base(), "the download of sheet '6' of document 'levels-doc' failed: HTTP status 404"},
+        {"refused", "levels-doc", "6", base(),
+         "the download of sheet '6' of document 'levels-doc' failed: HTTP status 404"},
         {"no document id", "", "5", base(), "id: no spreadsheet document id to download"},
         {"no service address", "levels-doc", "5", "", "no spreadsheet service address is set"},
         {"plain http service", "levels-doc", "5", "http://sheets.test", "is not an https address"},

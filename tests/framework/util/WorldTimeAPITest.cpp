@@ -45,7 +45,8 @@ protected:
             return a;
         };
         auto& sim = Net::Sim();
-        sim.Answer(Url("/ok/api/ip"), answer(R"({"abbreviation":"EET","datetime":"2024-03-05T07:08:09.123456+02:00"})"));
+        sim.Answer(Url("/ok/api/ip"),
+                   answer(R"({"abbreviation":"EET","datetime":"2024-03-05T07:08:09.123456+02:00"})"));
         sim.Answer(Url("/slow/api/ip"), answer(R"({"datetime":"2024-03-05T07:08:09+02:00"})", 200, 0.2));
         sim.Answer(Url("/missing/api/ip"), answer(R"({"error":"unknown"})", 404));
         sim.Answer(Url("/nodate/api/ip"), answer(R"({"abbreviation":"EET"})"));

@@ -1,6 +1,7 @@
 #include "data/GameData.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "data/GameConfiguration.h"
 #include "engine/Device.h"
@@ -42,6 +43,20 @@ void CheckLoaded(GameDataSave& d, const CharacterConfig* roster) {
     for (ItemIngameDataBase& item : d.ListItemIngameData) item.amount = std::max<int64_t>(item.amount, 0);
 }
 
+// Whether a member's value as the text held it is the value read back.
+// Lists are judged by their kind only: their elements are read leniently
+// one by one. Floats survive within their precision.
+bool MemberSurvives(const nlohmann::json& given, const nlohmann::ordered_json& kept) {
+    if (kept.is_array()) return given.is_array();
+    if (kept.is_number_float()) {
+        if (!given.is_number()) return false;
+        const double a = given.get<double>(), b = kept.get<double>();
+        return std::isfinite(b) && std::abs(a - b) <= 1e-6 * std::max(1.0, std::abs(a));
+    }
+    if (kept.is_number()) return given.is_number_integer() && given == nlohmann::json(kept);
+    return given == nlohmann::json(kept);
+}
+
 }  // namespace
 
 // ---- Component steps and persistence --------------------------------------
@@ -68,8 +83,17 @@ void GameData::OnFirstFrame() {
 void GameData::OnRemove() {
     ManualSingleton<GameData>::OnRemove();
     IPlayerState::Withdraw(this);
+    SaveGameManager::I().Flush();
     // The store keeps a plain pointer: it must not outlive this component.
     SaveGameManager::I().UnregisterMandatoryData(kSaveName, this);
+}
+
+void GameData::OnAppPause(bool paused) {
+    if (paused) SaveGameManager::I().Flush();
+}
+
+void GameData::OnAppFocus(bool focused) {
+    if (!focused) SaveGameManager::I().Flush();
 }
 
 void GameData::LoadData() {
@@ -97,6 +121,29 @@ void GameData::Save() {
 
 nlohmann::ordered_json GameData::GetData() { return Data.ToJson(); }
 
+RecordCheck GameData::CheckData(const std::string& data, std::string* problem) const {
+    auto refuse = [problem](const char* why) {
+        if (problem) *problem = why;
+        return RecordCheck::Unreadable;
+    };
+    if (data.empty()) return refuse("missing");
+    const nlohmann::json json = nlohmann::json::parse(data, nullptr, /*allow_exceptions=*/false);
+    if (json.is_discarded()) return refuse("not JSON (cut short, broken, or a number beyond range)");
+    if (!json.is_object()) return refuse("not a JSON object");
+    // The record read back as it would be written: a member whose value did
+    // not survive was of the wrong type or out of range and is dropped.
+    const nlohmann::ordered_json read = GameDataSave::FromJson(json).ToJson();
+    std::string dropped;
+    for (const auto& [key, kept] : read.items()) {
+        auto it = json.find(key);
+        if (it == json.end() || MemberSurvives(*it, kept)) continue;
+        dropped += (dropped.empty() ? "" : ", ") + key;
+    }
+    if (dropped.empty()) return RecordCheck::Readable;
+    if (problem) *problem = "values of the wrong type or range dropped: " + dropped;
+    return RecordCheck::Partly;
+}
+
 void GameData::SetData(const std::string& data) {
     if (data.empty()) {
         Data = GameDataSave();
@@ -116,13 +163,12 @@ void GameData::RegisterSaveData() { SaveGameManager::I().RegisterMandatoryData(k
 void GameData::WriteCurrency(int64_t GameDataSave::*field, int64_t GameDataSave::*used, int64_t v,
                              const char* eventName, const char* parameterName) {
     const int64_t current = Data.*field;
+    if (v == current) return;
     if (v < current) {
-        Data.*used = current - v;
-        Save();
+        Write(Data.*used, current - v);
         Brelvo::Analytics::TrackingManager::Instance()->TrackEvent(eventName, {{parameterName, Data.*used}});
     }
-    Data.*field = v;
-    Save();
+    Write(Data.*field, v);
 }
 
 void GameData::SetCoin(int64_t v) {
@@ -134,14 +180,10 @@ void GameData::SetDiamond(int64_t v) {
 }
 
 void GameData::SetCurrentLevel(int v) {
-    if (v <= GameConfiguration::TotalLevel) Data.CurrentLevel = v;
-    Save();
+    if (v <= GameConfiguration::TotalLevel) Write(Data.CurrentLevel, v);
 }
 
-void GameData::SetLevelUnlocked(int v) {
-    Data.LevelUnlocked = std::min(v, GameConfiguration::TotalLevel);
-    Save();
-}
+void GameData::SetLevelUnlocked(int v) { Write(Data.LevelUnlocked, std::min(v, GameConfiguration::TotalLevel)); }
 
 // ---- Plain writes -----------------------------------------------------------
 

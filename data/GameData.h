@@ -2,11 +2,13 @@
 // The one owner of the player's progress. It holds the saved record, registers
 // it with the save store as "GameDataSave", reloads it every time it is
 // created and writes the whole save file after every change: there is no
-// batching and no save on pause or quit, so the file always holds the latest
-// state. Every other part reads and changes progress through its properties
-// (getter `X()`, setter `SetX(v)`; each setter saves at once) and operations,
-// reached through `GameData::I()`. Main thread only; a setter blocks for the
-// duration of the file write.
+// batching, so the file always holds the latest state. Every other part reads
+// and changes progress through its properties (getter `X()`, setter `SetX(v)`;
+// each setter that changes the value saves at once, one that stores the value
+// already there writes nothing) and operations, reached through
+// `GameData::I()`. Main thread only; a setter blocks for the duration of the
+// file write, unless the save store writes in the background (as during a
+// battle): then pausing, losing focus and going away wait for the writes.
 //
 // GameData posts no events: callers that change currencies or items post
 // `UpdateData` / `UpdateItem` themselves where screens must refresh.
@@ -42,9 +44,14 @@ public:
     void OnCreate() override;
     // Hands the stored volumes to an audio manager that already exists.
     void OnFirstFrame() override;
-    // Clears `I` (when this is it) and withdraws this record from the save
-    // store when this component is still the registered owner.
+    // Clears `I` (when this is it), waits for the save store's queued writes
+    // and withdraws this record from the store when this component is still
+    // the registered owner.
     void OnRemove() override;
+    // Pausing and losing focus wait for the save store's queued writes, so
+    // a kill in the background loses nothing.
+    void OnAppPause(bool paused) override;
+    void OnAppFocus(bool focused) override;
 
     // RegisterSaveData, a load of every group with notification, then the
     // first-open rule (stamps FirstDate and SubDate, sets FirstOpen, saves).
@@ -57,8 +64,14 @@ public:
 
     // ISaveData
     nlohmann::ordered_json GetData() override;
+    // The empty text (no record in the file), text that is not JSON (cut
+    // short, broken, a number beyond a double) or not a JSON object cannot be
+    // read; a record whose members of the wrong type or range would be
+    // dropped (see GameDataSave) reads partly, naming them in `problem`.
+    RecordCheck CheckData(const std::string& data, std::string* problem) const override;
     // Empty text: a new record. Otherwise the record read from the text (a
-    // text that is not a JSON object gives a new record, without a line),
+    // text that is not a JSON object gives a new record, without a line; the
+    // store hands over no such text, see CheckData),
     // with the loaded values checked: CurrentLevel into 0..GameConfiguration::TotalLevel-1,
     // LevelUnlocked into -1..GameConfiguration::TotalLevel, entries of unknown characters
     // dropped, negative item stock read as 0.
@@ -130,7 +143,8 @@ public:
     // A decrease first stores its amount in TotalUsedCoin (the latest spend,
     // not a running total), saves and sends "coin_tracking" with "used_coin";
     // then the value is stored and saved. Neither clamps nor refuses
-    // negative values: callers check the balance before spending.
+    // negative values: callers check the balance before spending. Writing
+    // the balance already there does nothing.
     void SetCoin(int64_t v);
     int64_t Diamond() const override { return Data.Diamond; }
     // As SetCoin, with TotalUsedDiamond and "diamond_tracking" / "used_diamond".
@@ -142,12 +156,12 @@ public:
 
     // 0-based index of the level to play.
     int CurrentLevel() const override { return Data.CurrentLevel; }
-    // Takes v only when v <= GameConfiguration::TotalLevel (negative values as they are);
-    // saves in both cases.
+    // Takes v only when v <= GameConfiguration::TotalLevel (negative values as
+    // they are); saves when that changed the value.
     void SetCurrentLevel(int v);
     // Highest level index ever started.
     int LevelUnlocked() const { return Data.LevelUnlocked; }
-    // Stores min(v, GameConfiguration::TotalLevel) and saves.
+    // Stores min(v, GameConfiguration::TotalLevel) and saves when that changed the value.
     void SetLevelUnlocked(int v);
     int CountPlayGame() const { return Data.CountPlayGame; }
     void SetCountPlayGame(int v);
@@ -195,9 +209,11 @@ public:
     int NumberCharaterUnlock() const { return static_cast<int>(Data.listCharacterData.size()); }
 
 private:
-    // Stores `value` in `field` and saves.
+    // Stores `value` in `field` and saves, when it differs from the value
+    // there: a settings tap reaches several setters with the same value.
     template <class T, class V>
     void Write(T& field, V&& value) {
+        if (field == value) return;
         field = std::forward<V>(value);
         Save();
     }

@@ -14,6 +14,8 @@ namespace {
 
 constexpr const char* kIdFileName = "device_id";
 constexpr size_t kIdLength = 32;
+// An id file is 32 bytes; anything far larger is not one and is not read.
+constexpr uint64_t kMaxIdFileBytes = 4096;
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
@@ -84,16 +86,23 @@ const std::string& Device::UniqueId() {
     const std::string file = (folder_ / kIdFileName).string();
     if (Files::Exists(file)) {
         std::string error;
-        const auto text = Files::ReadAll(file, &error);
+        const auto text = Files::ReadAll(file, &error, kMaxIdFileBytes);
         if (text) {
             if (auto id = ValidId(*text)) {
                 id_ = std::move(*id);
                 return id_;
             }
-            Log::Warning(fmt::format("Device: the device id file {} is damaged; a new device id was made", file));
-        } else {
-            Log::Warning(fmt::format("Device: {}; a new device id was made", error));
         }
+        // The saves set aside under the old id can only ever be read with it,
+        // so the old file is kept beside them rather than overwritten.
+        const std::string problem = text ? fmt::format("the device id file {} is damaged", file) : error;
+        std::string side;
+        if (const FileResult kept = Files::MoveAside(file, &side); kept)
+            Log::Warning(fmt::format("Device: {}; a new device id was made and the old file kept as {}", problem,
+                                     std::filesystem::path(side).filename().string()));
+        else
+            Log::Warning(fmt::format("Device: {}; a new device id was made, and the old file could not be kept ({})",
+                                     problem, kept.error));
     }
 
     // Kept for this run even when it cannot be stored, so the id is never empty.

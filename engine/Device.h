@@ -43,8 +43,11 @@ public:
     explicit Device(std::filesystem::path dataFolder);
 
     // Stable id of this data folder; made and stored on first use, read back
-    // on later starts. A damaged id file gets a new id (and a warning); when
-    // the new id cannot be stored it still holds for this run (an error line).
+    // on later starts. A damaged (or unreadable, or far too large) id file
+    // gets a new id; the old file is kept as "device_id.unreadable" (numbered
+    // when taken), since saves kept aside can only be read with the id it
+    // holds, and a warning says where. When the new id cannot be stored it
+    // still holds for this run (an error line).
     const std::string& UniqueId();
 
     Reachability reachability() const { return reachability_; }

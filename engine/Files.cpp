@@ -93,19 +93,39 @@ bool Files::Exists(const std::string& path) {
     return fs::exists(path, ec);
 }
 
-std::optional<std::string> Files::ReadAll(const std::string& path, std::string* error) {
+std::optional<std::string> Files::ReadAll(const std::string& path, std::string* error, uint64_t maxBytes) {
     auto fail = [&](std::string_view reason) -> std::optional<std::string> {
         if (error) *error = fmt::format("read {}: {}", path, reason);
         return std::nullopt;
+    };
+    auto tooLarge = [&](uint64_t size) {
+        return fail(fmt::format("too large: {} bytes, the limit for this file is {}", size, maxBytes));
     };
     if (TakeInjected(FileOp::Read, path)) return fail(kInjected);
 
     std::error_code ec;
     if (fs::is_directory(path, ec)) return fail(Reason(EISDIR));
+    if (maxBytes != kNoLimit) {
+        const uintmax_t size = fs::file_size(path, ec);
+        if (!ec && size > maxBytes) return tooLarge(size);
+    }
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) return fail(Reason(errno));
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (maxBytes == kNoLimit) {
+        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (in.bad()) return fail(Reason(errno));
+        return bytes;
+    }
+    // In chunks, so a file that grew after its size was taken is still
+    // refused before it fills memory.
+    std::string bytes;
+    char chunk[64 * 1024];
+    while (in) {
+        in.read(chunk, sizeof chunk);
+        bytes.append(chunk, static_cast<size_t>(in.gcount()));
+        if (bytes.size() > maxBytes) return tooLarge(bytes.size());
+    }
     if (in.bad()) return fail(Reason(errno));
     return bytes;
 }
@@ -174,6 +194,14 @@ FileResult Files::Move(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0)
         return Fail(fmt::format("move {} to {}: {}", from, to, Reason(errno)));
     return {};
+}
+
+FileResult Files::MoveAside(const std::string& path, std::string* sidePath) {
+    std::string side = path + ".unreadable";
+    for (int n = 1; Exists(side); ++n) side = path + ".unreadable." + std::to_string(n);
+    FileResult moved = Move(path, side);
+    if (moved && sidePath) *sidePath = side;
+    return moved;
 }
 
 void Files::InjectFailure(FileOp op, const std::string& path, int count) {

@@ -4,8 +4,10 @@
 // may be called from any thread. Writes create missing parent folders.
 // Tests inject failures per operation and path to simulate full disks, torn
 // writes and failed renames; damaged files are simply written as such.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,9 +25,15 @@ enum class FileOp { Read, Write, Delete, Move };
 
 class Files {
 public:
+    static constexpr uint64_t kNoLimit = std::numeric_limits<uint64_t>::max();
+
     static bool Exists(const std::string& path);
-    // Read the whole file; nullopt with `error` set on failure.
-    static std::optional<std::string> ReadAll(const std::string& path, std::string* error = nullptr);
+    // Read the whole file; nullopt with `error` set on failure. A file longer
+    // than `maxBytes` is not read at all (its size is checked first, and the
+    // read stops past the limit should the file grow meanwhile): the error
+    // then names its size and the limit.
+    static std::optional<std::string> ReadAll(const std::string& path, std::string* error = nullptr,
+                                              uint64_t maxBytes = kNoLimit);
     // Replace the file's content (not atomic: the caller rotates names for
     // safety). An injected failure tears the write: the file is left holding
     // the first half of the new bytes.
@@ -40,6 +48,11 @@ public:
     // Rename `from` to `to`, deleting `to` first when it exists (done as one
     // rename, which replaces the target in a single step).
     static FileResult Move(const std::string& from, const std::string& to);
+    // Moves a file that could not be read out of the way of the next write,
+    // to "<path>.unreadable", or "<path>.unreadable.<n>" when earlier ones
+    // are kept, so nothing the player had is overwritten. `sidePath` gets
+    // where it went.
+    static FileResult MoveAside(const std::string& path, std::string* sidePath = nullptr);
 
     // Failure injection: the next `count` operations of `op` on `path` fail
     // (replacing any count left for that pair; 0 removes it). Read is ReadAll,

@@ -14,6 +14,9 @@ namespace {
 
 using nlohmann::json;
 
+// Preferences are a few hundred bytes; a file far larger is not ours.
+constexpr uint64_t kMaxFileBytes = 16 * 1024 * 1024;
+
 template <typename T, typename Map>
 T Get(const Map& values, std::string_view key, T def) {
     auto it = values.find(key);
@@ -36,15 +39,25 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
     const std::string path = file_.string();
     if (!Files::Exists(path)) return;  // first start
 
+    // The first save would write over a file that could not be read; it is
+    // kept aside instead, so a hand edit gone wrong can still be mended.
+    auto keepAside = [&path](const std::string& problem) {
+        std::string side;
+        if (const FileResult kept = Files::MoveAside(path, &side); kept)
+            Log::Warning(fmt::format("Preferences: {}; starting with no preferences, the file kept as {}", problem,
+                                     std::filesystem::path(side).filename().string()));
+        else
+            Log::Warning(fmt::format("Preferences: {}; starting with no preferences ({})", problem, kept.error));
+    };
     std::string error;
-    const auto text = Files::ReadAll(path, &error);
+    const auto text = Files::ReadAll(path, &error, kMaxFileBytes);
     if (!text) {
-        Log::Warning(fmt::format("Preferences: {}; starting with no preferences", error));
+        keepAside(error);
         return;
     }
     const json root = json::parse(*text, nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded() || !root.is_object()) {
-        Log::Warning(fmt::format("Preferences: {} is damaged; starting with no preferences", path));
+        keepAside(fmt::format("{} is damaged", path));
         return;
     }
     // The JSON number form keeps the kind: 5 reads back as an int, 5.0 as a float.

@@ -3,8 +3,9 @@
 // persisted as JSON in the file "preferences.json" of the data folder.
 // Values are written to disk (atomically) by `Save()`, synchronously, and
 // when the store is destroyed; nothing is written while nothing changed.
-// A missing file gives an empty store (a first start); an unreadable or
-// damaged one an empty store with a warning, and a member that is no int,
+// A missing file gives an empty store (a first start); an unreadable,
+// damaged or far too large (over 16 MiB) one an empty store with a warning,
+// the file itself kept as "<file>.unreadable" so no save overwrites it; a member that is no int,
 // float or text is dropped with a warning. A key holds one kind at a time:
 // reading it as another kind gives the default. The JSON number form keeps
 // the kind (5 is an int, 5.0 a float); a non-finite float does not survive

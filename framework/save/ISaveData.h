@@ -6,6 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+// How much of a record text its owner can read (see ISaveData::CheckData).
+enum class RecordCheck {
+    Readable,    // all of it
+    Partly,      // readable, but some values had to be dropped
+    Unreadable,  // not at all: the file holding it counts as damaged
+};
+
 class ISaveData {
 public:
     virtual ~ISaveData() = default;
@@ -16,6 +23,15 @@ public:
     // Rebuilds the owner's state from the record's JSON text; the empty text
     // when the file holds no such record or cannot be read.
     virtual void SetData(const std::string& data) = 0;
+    // Whether the record's text as a file holds it can be read; the empty
+    // text when the file has no record of this owner's name. The store uses
+    // it to choose which copy of a file to load: a copy whose record its
+    // owner cannot read counts as damaged, and one read only partly is
+    // taken only when no copy reads whole. `problem` gets what is wrong, for
+    // the log. Never throws. By default any text reads.
+    virtual RecordCheck CheckData(const std::string& /*data*/, std::string* /*problem*/) const {
+        return RecordCheck::Readable;
+    }
     // Called once after every record of the loaded groups has been set.
     virtual void OnAllDataLoaded() = 0;
     // The owner registers itself with the store.

@@ -1,63 +1,122 @@
 #include "framework/save/SaveGameManager.h"
 
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "framework/save/SaveFileFormat.h"
+#include "framework/save/SaveFileWriter.h"
 #include "framework/util/Utility.h"
+
+struct SaveGameManager::Writer {
+    SaveFileWriter thread;
+};
 
 namespace {
 
 using engine::Files;
 using SaveFileFormat::ContainerState;
+namespace fs = std::filesystem;
 
 std::string BackupName(const std::string& fileName) { return "_" + fileName; }
 // The complete new file waits here until the rotation.
 std::string NewPathOf(const std::string& path) { return path + ".new"; }
+std::string FileNameOf(const std::string& path) { return fs::path(path).filename().string(); }
 
 void Unregister(std::map<std::string, ISaveData*>& group, const std::string& name, const ISaveData* data) {
     auto it = group.find(name);
     if (it != group.end() && it->second == data) group.erase(it);
 }
 
-// Moves an unreadable file out of the way of the next save, to
-// "<path>.unreadable", or "<path>.unreadable.<n>" when earlier ones are kept.
-// Returns the side path, empty when the move failed (logged).
+// Moves an unreadable file out of the way of the next save. Returns the side
+// path, empty when the move failed (logged).
 std::string SetAside(const std::string& path) {
-    std::string side = path + ".unreadable";
-    for (int n = 1; Files::Exists(side); ++n) side = path + ".unreadable." + std::to_string(n);
-    if (engine::FileResult moved = Files::Move(path, side); !moved) {
+    std::string side;
+    if (engine::FileResult moved = Files::MoveAside(path, &side); !moved) {
         engine::Log::Error(moved.error);
         return {};
     }
     return side;
 }
 
-// One file of a group as read: its state and records.
-struct ReadResult {
+// Keeps a copy of a file that is loaded although part of it could not be
+// read: the next saves rotate it away. Returns the side path, empty on a
+// failure (logged).
+std::string CopyAside(const std::string& path, const std::string& bytes) {
+    std::string side = path + ".unreadable";
+    for (int n = 1; Files::Exists(side); ++n) side = path + ".unreadable." + std::to_string(n);
+    if (engine::FileResult written = Files::WriteAtomic(side, bytes); !written) {
+        engine::Log::Error(written.error);
+        return {};
+    }
+    return side;
+}
+
+// One copy of a group's file as read and judged.
+struct Copy {
+    std::string path;
     bool exists = false;
+    std::string bytes;  // as on disk
     SaveFileFormat::DecodedContainer container;
+    RecordCheck check = RecordCheck::Unreadable;
+    std::string problem;  // why it is not Readable
+    fs::file_time_type time{};
+
+    // Anything but a file that merely is not our container under this id
+    // (most likely another device's save).
+    bool Damaged() const {
+        return exists && !(check == RecordCheck::Unreadable && container.state == ContainerState::Unreadable);
+    }
+    std::string name() const { return FileNameOf(path); }
 };
 
-ReadResult ReadFile(const std::string& path, const std::string& key) {
-    ReadResult result;
-    if (!Files::Exists(path)) return result;
-    result.exists = true;
+Copy ReadCopy(const std::string& path, const std::string& key, const std::map<std::string, ISaveData*>& owners) {
+    Copy copy;
+    copy.path = path;
+    if (!Files::Exists(path)) return copy;
+    copy.exists = true;
+    std::error_code ec;
+    copy.time = fs::last_write_time(path, ec);
     std::string error;
-    std::optional<std::string> bytes = Files::ReadAll(path, &error);
+    std::optional<std::string> bytes = Files::ReadAll(path, &error, SaveGameManager::kMaxFileBytes);
     if (!bytes) {
         engine::Log::Error(error);
-        result.container.state = ContainerState::Unreadable;
-        result.container.error = error;
-        return result;
+        copy.container.state = ContainerState::Damaged;  // it is there, but cannot be used
+        copy.container.error = error;
+        copy.problem = error;
+        return copy;
     }
-    result.container = SaveFileFormat::DecodeFile(std::move(*bytes), key);
-    return result;
+    copy.bytes = std::move(*bytes);
+    copy.container = SaveFileFormat::DecodeFile(copy.bytes, key);
+    switch (copy.container.state) {
+        case ContainerState::Ok: break;
+        case ContainerState::Empty: copy.problem = "the file is empty"; return copy;
+        case ContainerState::Damaged: copy.problem = copy.container.error; return copy;
+        case ContainerState::Unreadable: copy.problem = "not a save of this device"; return copy;
+    }
+    // Each owner judges its record; the worst verdict holds.
+    std::map<std::string, std::string> records;
+    for (const auto& [name, text] : copy.container.records) records[name] = text;  // the last of a name wins
+    copy.check = RecordCheck::Readable;
+    for (const auto& [name, owner] : owners) {
+        auto it = records.find(name);
+        std::string problem;
+        const RecordCheck check = owner->CheckData(it != records.end() ? it->second : std::string(), &problem);
+        if (check == RecordCheck::Readable || check <= copy.check) continue;
+        copy.check = check;
+        copy.problem = "record " + name + ": " + (problem.empty() ? "cannot be read" : problem);
+    }
+    return copy;
 }
 
 }  // namespace
+
+SaveGameManager::SaveGameManager() = default;
+SaveGameManager::~SaveGameManager() = default;  // the writer finishes its queue
 
 std::string SaveGameManager::PathOf(const std::string& fileName) { return AFramework::Utility::GetSavePath() + fileName; }
 
@@ -70,7 +129,40 @@ void SaveGameManager::UnregisterOptionalData(const std::string& name, const ISav
     Unregister(mOptional, name, data);
 }
 
+// ---- Background writes --------------------------------------------------------
+
+void SaveGameManager::SetBackgroundWrites(bool on) {
+    if (on == BackgroundWrites()) return;
+    if (on) {
+        writer_ = std::make_unique<Writer>();
+        return;
+    }
+    Flush();
+    writer_.reset();
+}
+
+bool SaveGameManager::BackgroundWrites() const { return writer_ != nullptr; }
+
+void SaveGameManager::Flush() {
+    if (!writer_) return;
+    writer_->thread.WaitIdle();
+    TakeWriteOutcomes();
+}
+
+void SaveGameManager::TakeWriteOutcomes() {
+    if (!writer_) return;
+    for (const SaveFileWriter::Failure& failure : writer_->thread.TakeFailures()) {
+        engine::Log::Error(failure.error);
+        // The change is not on disk: the next save of the group writes again.
+        auto& group = failure.fileName == MANDATORY_SAVE_NAME ? mMandatory : mOptional;
+        for (const auto& [name, owner] : group) owner->SetDataChanged(true);
+    }
+}
+
+// ---- Saving -----------------------------------------------------------------------
+
 void SaveGameManager::Save(bool mandatory, bool optional, bool hasBackup) {
+    TakeWriteOutcomes();
     if (mandatory) SaveGroup(mMandatory, MANDATORY_SAVE_NAME, hasBackup);
     if (optional) SaveGroup(mOptional, OPTIONAL_SAVE_NAME, hasBackup);
 }
@@ -91,17 +183,40 @@ bool SaveGameManager::SaveGroup(std::map<std::string, ISaveData*>& group, const 
         // stay set, so the next change tries again.
         return false;
     }
+    if (writer_) {
+        // The complete text is handed over; a failure sets the flags again.
+        const std::string path = PathOf(fileName);
+        writer_->thread.Enqueue({fileName, path, PathOf(BackupName(fileName)), std::move(content),
+                                 AFramework::Utility::GetUDID(), hasBackup});
+        for (const auto& [name, owner] : group) owner->SetDataChanged(false);
+        return true;
+    }
     if (!SaveToFile(fileName, std::move(content), hasBackup)) return false;
     // Only now is every record's latest state on disk.
     for (const auto& [name, owner] : group) owner->SetDataChanged(false);
     return true;
 }
 
+bool SaveGameManager::SaveToFile(const std::string& fileName, std::string data, bool hasBackup) {
+    Flush();  // after the writes already queued, never before them
+    SimpleEncrypt(data);
+    const std::string path = PathOf(fileName);
+    if (engine::FileResult written = SaveFileWriter::WriteNow(path, PathOf(BackupName(fileName)), data, hasBackup);
+        !written) {
+        engine::Log::Error(written.error);
+        return false;
+    }
+    return true;
+}
+
+// ---- Loading ----------------------------------------------------------------------
+
 void SaveGameManager::Load(bool mandatory, bool optional, bool notification) {
+    Flush();
     auto setAll = [this](std::map<std::string, ISaveData*>& group, const char* fileName, bool logParseFailure) {
-        const std::map<std::string, std::string> content = LoadGroup(fileName, logParseFailure);
         // A snapshot: an owner may register or replace owners inside SetData.
         const std::map<std::string, ISaveData*> owners = group;
+        const std::map<std::string, std::string> content = LoadGroup(owners, fileName, logParseFailure);
         for (const auto& [name, owner] : owners) {
             auto it = content.find(name);
             owner->SetData(it != content.end() ? it->second : std::string());
@@ -116,98 +231,82 @@ void SaveGameManager::Load(bool mandatory, bool optional, bool notification) {
         for (const auto& [name, owner] : std::map<std::string, ISaveData*>(mOptional)) owner->OnAllDataLoaded();
 }
 
-std::map<std::string, std::string> SaveGameManager::LoadGroup(const char* fileName, bool logParseFailure) {
+std::map<std::string, std::string> SaveGameManager::LoadGroup(const std::map<std::string, ISaveData*>& group,
+                                                              const char* fileName, bool logParseFailure) {
     const std::string key = AFramework::Utility::GetUDID();
     const std::string path = PathOf(fileName);
-    const std::string backupPath = PathOf(BackupName(fileName));
+    Copy main = ReadCopy(path, key, group);
+    Copy backup = ReadCopy(PathOf(BackupName(fileName)), key, group);
+    Copy fresh = ReadCopy(NewPathOf(path), key, group);
+
+    // The file, else its backup; a copy read only partly when none reads whole.
+    Copy* chosen = nullptr;
+    for (RecordCheck wanted : {RecordCheck::Readable, RecordCheck::Partly}) {
+        for (Copy* copy : {&main, &backup})
+            if (!chosen && copy->exists && copy->check == wanted) chosen = copy;
+    }
+    // A save cut off between its renames left its complete file under the
+    // temporary name; it holds the newest progress. (Renames keep a file's
+    // time, so every file carries the time it was written.)
+    if (fresh.check == RecordCheck::Readable &&
+        (!chosen || chosen->check != RecordCheck::Readable || fresh.time >= chosen->time)) {
+        chosen = &fresh;
+        engine::Log::Info(std::string("Save file ") + fileName +
+                          ": the last save was cut off before it took the name; its complete new file is read");
+    }
 
     std::map<std::string, std::string> content;
-    auto take = [&content](const SaveFileFormat::DecodedContainer& container) {
-        // A repeated name keeps its last value.
-        for (const auto& [name, text] : container.records) content[name] = text;
-    };
-
-    ReadResult main = ReadFile(path, key);
-    if (main.container.state == ContainerState::Ok) {
-        take(main.container);
-        return content;
-    }
-    ReadResult backup = ReadFile(backupPath, key);
-    if (backup.container.state == ContainerState::Ok) {
-        take(backup.container);
-        if (main.exists && main.container.state != ContainerState::Unreadable)
-            engine::Log::Warning(std::string("Save file ") + fileName + " is damaged; progress read from its backup");
-        // The damaged file must not be rotated over the good backup by the
-        // next save.
-        if (main.exists) SetAside(path);
-        return content;
+    if (chosen) {
+        for (const auto& [name, text] : chosen->container.records) content[name] = text;  // the last of a name wins
+        if (chosen->check == RecordCheck::Partly) {
+            // Loaded, so it stays where it is; the copy keeps what was dropped.
+            const std::string side = CopyAside(chosen->path, chosen->bytes);
+            engine::Log::Warning("Save file " + chosen->name() + ": " + chosen->problem + "; the rest is read" +
+                                 (side.empty() ? std::string() : ", the file kept as " + FileNameOf(side)));
+        }
     }
 
-    // Neither holds a container: keep whatever is there out of the next
-    // save's way. Damage is worth a warning; a file that does not even start
-    // as ours under this id is most likely another device's save, which the
-    // game takes as fresh progress without a line.
+    // Every copy of the file or the backup that is not loaded and cannot be
+    // read whole goes out of the next save's way: rotating it over the good
+    // backup would lose that backup.
+    std::vector<std::string> kept;
     bool damaged = false;
-    for (ReadResult* file : {&main, &backup}) {
-        if (!file->exists) continue;
-        damaged = damaged || file->container.state == ContainerState::Damaged ||
-                  file->container.state == ContainerState::Empty;
+    for (Copy* copy : {&main, &backup}) {
+        if (!copy->exists || copy == chosen || copy->check == RecordCheck::Readable) continue;
+        const std::string side = SetAside(copy->path);
+        if (!side.empty()) kept.push_back(FileNameOf(side));
+        damaged = damaged || copy->Damaged();
+        if (!chosen) continue;
+        // Beside a copy this device wrote, even one that is not ours is far
+        // more likely damage than another device's file.
+        engine::Log::Warning("Save file " + copy->name() + " could not be read (" + copy->problem +
+                             "); progress read from " + chosen->name() +
+                             (side.empty() ? std::string() : ", the file kept as " + FileNameOf(side)));
     }
-    std::string kept;
-    if (main.exists) kept = SetAside(path);
-    if (backup.exists) {
-        const std::string side = SetAside(backupPath);
-        if (kept.empty()) kept = side;
-    }
-    if (damaged) {
-        const std::string keptName = kept.substr(kept.find_last_of('/') + 1);
-        engine::Log::Warning(std::string("Save file ") + fileName + " could not be read" +
-                             (kept.empty() ? std::string() : "; kept as " + keptName) +
-                             "; starting from fresh progress");
+    if (!chosen && (main.exists || backup.exists)) {
+        std::string where;
+        for (size_t i = 0; i < kept.size(); ++i) where += (i == 0 ? "" : " and ") + kept[i];
+        engine::Log::Warning(std::string("Save file ") + fileName +
+                             (damaged ? " could not be read" : " is not readable with this device's id") +
+                             (where.empty() ? std::string() : "; kept as " + where) + "; starting from fresh progress");
     }
     if (logParseFailure) {
-        for (ReadResult* file : {&main, &backup})
-            if (file->exists && !file->container.error.empty()) engine::Log::Error(file->container.error);
+        for (Copy* copy : {&main, &backup})
+            if (copy->exists && copy != chosen && !copy->container.error.empty())
+                engine::Log::Error("Save file " + copy->name() + ": " + copy->container.error);
     }
     return content;
 }
 
-bool SaveGameManager::SaveToFile(const std::string& fileName, std::string data, bool hasBackup) {
-    const std::string path = PathOf(fileName);
-    const std::string newPath = NewPathOf(path);
-    SimpleEncrypt(data);
-
-    // 1. The whole new file, flushed to disk, under a temporary name: a
-    //    failure here leaves the current file and its backup untouched.
-    if (engine::FileResult written = Files::WriteAtomic(newPath, data); !written) {
-        engine::Log::Error(written.error);
-        return false;
-    }
-    // 2. The current file becomes the backup. Failing here leaves both as
-    //    they were.
-    if (hasBackup && Files::Exists(path)) {
-        if (engine::FileResult rotated = Files::Move(path, PathOf(BackupName(fileName))); !rotated) {
-            engine::Log::Error(rotated.error);
-            return false;
-        }
-    }
-    // 3. The new file takes the name. Failing here leaves the previous save
-    //    as the backup, which the next load reads.
-    if (engine::FileResult placed = Files::Move(newPath, path); !placed) {
-        engine::Log::Error(placed.error);
-        return false;
-    }
-    return true;
-}
-
 bool SaveGameManager::LoadFromFile(const std::string& fileName, std::string& data, bool /*hasBackup*/) {
+    Flush();
     std::string path = PathOf(fileName);
     if (!Files::Exists(path)) {
         path = PathOf(BackupName(fileName));
         if (!Files::Exists(path)) return false;
     }
     std::string error;
-    std::optional<std::string> bytes = Files::ReadAll(path, &error);
+    std::optional<std::string> bytes = Files::ReadAll(path, &error, kMaxFileBytes);
     if (!bytes) {
         engine::Log::Error(error);
         return false;
@@ -216,6 +315,8 @@ bool SaveGameManager::LoadFromFile(const std::string& fileName, std::string& dat
     SimpleEncrypt(data);
     return true;
 }
+
+// ---- The smaller operations ---------------------------------------------------------
 
 void SaveGameManager::SimpleEncrypt(std::string& data) {
     SaveFileFormat::Scramble(data, AFramework::Utility::GetUDID());
@@ -238,6 +339,7 @@ std::string SaveGameManager::EncryptBase64ToString(const std::string& data) {
 }
 
 bool SaveGameManager::DeleteSave(const std::string& fileName) {
+    Flush();
     const std::string path = PathOf(fileName);
     for (const std::string& file : {path, PathOf(BackupName(fileName)), NewPathOf(path)}) {
         if (!Files::Exists(file)) continue;

@@ -2,6 +2,7 @@
 // missing files, writes that fail or are cut off between their steps.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -55,6 +56,29 @@ private:
 };
 
 std::string RecordText(const std::string& value) { return nlohmann::ordered_json{{"v", value}}.dump(); }
+
+// An owner that judges its record as a real one does: it must be there and
+// be JSON with a text "v"; a "v" of another type reads only partly.
+class StrictRecord : public FakeRecord {
+public:
+    using FakeRecord::FakeRecord;
+    RecordCheck CheckData(const std::string& data, std::string* problem) const override {
+        const auto json = nlohmann::json::parse(data, nullptr, false);
+        if (data.empty() || json.is_discarded() || !json.is_object()) {
+            *problem = "cannot be read";
+            return RecordCheck::Unreadable;
+        }
+        if (auto it = json.find("v"); it != json.end() && !it->is_string()) {
+            *problem = "v dropped";
+            return RecordCheck::Partly;
+        }
+        return RecordCheck::Readable;
+    }
+    void SetData(const std::string& data) override {
+        const auto json = nlohmann::json::parse(data, nullptr, false);
+        FakeRecord::SetData(json.is_object() && json.value("v", nlohmann::json()).is_string() ? data : std::string());
+    }
+};
 
 class SaveGameManagerTest : public testsupport::EngineTest {
 protected:
@@ -293,15 +317,16 @@ TEST_F(SaveGameManagerTest, LoadFallsBackToTheBackupAndKeepsUnreadableFilesAside
         {"main truncated", Kind::Truncated, Kind::Good, B, 1},
         {"main of zero length", Kind::ZeroLength, Kind::Good, B, 1},
         {"main zero-filled", Kind::ZeroFilled, Kind::Good, B, 1},
-        {"main random bytes", Kind::RandomBytes, Kind::Good, B, 0},
-        {"main from another device", Kind::Foreign, Kind::Good, B, 0},
+        {"main random bytes", Kind::RandomBytes, Kind::Good, B, 1},
+        {"main from another device", Kind::Foreign, Kind::Good, B, 1},
         {"nothing at all", Kind::Missing, Kind::Missing, "", 0},
         {"main truncated, no backup", Kind::Truncated, Kind::Missing, "", 1},
         {"both truncated", Kind::Truncated, Kind::Truncated, "", 1},
-        {"main from another device, no backup", Kind::Foreign, Kind::Missing, "", 0},
-        {"both from another device", Kind::Foreign, Kind::Foreign, "", 0},
-        {"both random bytes", Kind::RandomBytes, Kind::RandomBytes, "", 0},
+        {"main from another device, no backup", Kind::Foreign, Kind::Missing, "", 1},
+        {"both from another device", Kind::Foreign, Kind::Foreign, "", 1},
+        {"both random bytes", Kind::RandomBytes, Kind::RandomBytes, "", 1},
         {"backup only, damaged", Kind::Missing, Kind::ZeroLength, "", 1},
+        {"backup from another device, main good", Kind::Good, Kind::Foreign, A, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -316,6 +341,10 @@ TEST_F(SaveGameManagerTest, LoadFallsBackToTheBackupAndKeepsUnreadableFilesAside
         EXPECT_EQ(log.CountContaining(LogLevel::Error, ""), 0);
         EXPECT_EQ(log.CountContaining(LogLevel::Warning, ""), c.warnings);
         for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find(Id()), std::string::npos);
+        // The line says where the unreadable file went.
+        if (c.warnings > 0) {
+            EXPECT_EQ(log.CountContaining(LogLevel::Warning, ".unreadable"), c.warnings);
+        }
 
         // Whatever could not be read is kept, byte for byte, out of the way
         // of the next save.
@@ -344,6 +373,89 @@ TEST_F(SaveGameManagerTest, LoadFallsBackToTheBackupAndKeepsUnreadableFilesAside
     }
 }
 
+// A file whose container is whole but whose record cannot be read is as
+// damaged as a torn one: the backup is read, the file kept aside, and the
+// start-up saves that follow never rotate the good backup away.
+TEST_F(SaveGameManagerTest, DamagedRecordInsideAWholeContainerReadsTheBackup) {
+    struct Case {
+        const char* name;
+        std::string container;  // plain text of the main file
+        std::string expected;   // the value loaded
+        int warnings;
+    };
+    const std::string partly = SaveFileFormat::EncodeContainer({{"GameDataSave", R"({"v":5})"}});
+    const std::vector<Case> cases = {
+        {"record cut short", SaveFileFormat::EncodeContainer({{"GameDataSave", R"({"v":"ma)"}}), "backup", 1},
+        {"record broken", SaveFileFormat::EncodeContainer({{"GameDataSave", R"({"v" "main"})"}}), "backup", 1},
+        {"a number beyond a double", SaveFileFormat::EncodeContainer({{"GameDataSave", R"({"v":"m","n":1e400})"}}),
+         "backup", 1},
+        {"record of the wrong kind", SaveFileFormat::EncodeContainer({{"GameDataSave", R"(["main"])"}}), "backup", 1},
+        {"record missing", SaveFileFormat::EncodeContainer({}), "backup", 1},
+        {"record renamed", SaveFileFormat::EncodeContainer({{"GameDataSaveX", RecordText("main")}}), "backup", 1},
+        {"values missing", R"({"_keys":["GameDataSave"]})", "backup", 1},
+        {"read only partly", partly, "backup", 1},
+        {"whole", SaveFileFormat::EncodeContainer({{"GameDataSave", RecordText("main")}}), "main", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearSaves();
+        std::string bytes = c.container;
+        SaveFileFormat::Scramble(bytes, Id());
+        Write(Main(), bytes);
+        Write(Backup(), FileBytes("backup", Id()));
+
+        engine::LogCapture log;
+        StrictRecord record("GameDataSave");
+        record.RegisterSaveData();
+        Store().Load(true, false, true);
+        EXPECT_EQ(record.value(), c.expected);
+        EXPECT_EQ(log.CountContaining(LogLevel::Warning, ""), c.warnings);
+        if (c.warnings > 0) {
+            EXPECT_EQ(log.CountContaining(LogLevel::Warning, ".unreadable"), 1);
+            EXPECT_EQ(Read(Main() + ".unreadable"), bytes);
+        }
+        // Two start-up saves of what was read, then the next start.
+        SaveValue(record, record.value());
+        SaveValue(record, record.value());
+        Store().mMandatory.clear();
+        StrictRecord again("GameDataSave");
+        again.RegisterSaveData();
+        Store().Load(true, false, true);
+        Store().mMandatory.clear();
+        EXPECT_EQ(again.value(), c.expected);
+        if (c.warnings > 0) {
+            EXPECT_EQ(Read(Main() + ".unreadable"), bytes);
+        }
+    }
+}
+
+// With nothing better, a copy read partly is loaded, and its bytes are kept
+// first, since the saves that follow rotate it away.
+TEST_F(SaveGameManagerTest, CopyReadOnlyPartlyIsLoadedWhenNoneReadsWholeAndKept) {
+    std::string bytes = SaveFileFormat::EncodeContainer({{"GameDataSave", R"({"v":5})"}});
+    SaveFileFormat::Scramble(bytes, Id());
+    Write(Main(), bytes);
+    engine::LogCapture log;
+    StrictRecord record("GameDataSave");
+    record.RegisterSaveData();
+    Store().Load(true, false, true);
+    EXPECT_EQ(record.received, std::vector<std::string>{""});  // its reader drops the value
+    EXPECT_EQ(log.CountContaining(LogLevel::Warning, "v dropped"), 1);
+    SaveValue(record, "a");
+    SaveValue(record, "b");
+    EXPECT_EQ(Read(Main() + ".unreadable"), bytes);
+}
+
+TEST_F(SaveGameManagerTest, FarTooLargeFileIsNotReadAndIsKept) {
+    const std::string huge(SaveGameManager::kMaxFileBytes + 1, 'x');
+    Write(Main(), huge);
+    Write(Backup(), FileBytes("backup", Id()));
+    engine::LogCapture log;
+    EXPECT_EQ(LoadedText(), RecordText("backup"));
+    EXPECT_EQ(log.CountContaining(LogLevel::Warning, "too large"), 1);
+    EXPECT_EQ(fs::file_size(Main() + ".unreadable"), huge.size());
+}
+
 TEST_F(SaveGameManagerTest, RepeatedDamageKeepsEveryUnreadableCopy) {
     Write(Main(), "first damage");
     LoadedText();
@@ -363,6 +475,7 @@ TEST_F(SaveGameManagerTest, UnreadableOptionalFileLogsItsParseError) {
     Store().Load(false, true, true);
     EXPECT_EQ(optional.received, std::vector<std::string>{""});
     EXPECT_EQ(log.CountContaining(LogLevel::Error, "parse"), 1);
+    EXPECT_EQ(log.CountContaining(LogLevel::Error, SaveGameManager::OPTIONAL_SAVE_NAME), 1);
 }
 
 // ---- Saving -------------------------------------------------------------------
@@ -416,19 +529,21 @@ TEST_F(SaveGameManagerTest, FailedOrTornWriteKeepsTheLastSaveAndRetries) {
         const char* name;
         bool mainExists;  // a main file before the failing save
         std::function<void(const std::string& main)> inject;
-        std::string loadedAfterFailure;
+        std::string loadedAfterFailure;  // the newest complete write
+        std::string backupAfterRetry;
     };
     const std::vector<Case> cases = {
         {"the new file cannot be written", true,
-         [](const std::string& m) { Files::InjectFailure(FileOp::Write, m + ".new"); }, "second"},
+         [](const std::string& m) { Files::InjectFailure(FileOp::Write, m + ".new"); }, "second", "second"},
         {"the new file is cut off before it is complete", true,
-         [](const std::string& m) { Files::InjectFailure(FileOp::Move, m + ".new.tmp"); }, "second"},
+         [](const std::string& m) { Files::InjectFailure(FileOp::Move, m + ".new.tmp"); }, "second", "second"},
+        // The new file was complete: it is what the next start reads.
         {"the current file cannot become the backup", true,
-         [](const std::string&) { Files::InjectFailure(FileOp::Move, Backup()); }, "second"},
+         [](const std::string&) { Files::InjectFailure(FileOp::Move, Backup()); }, "third", "second"},
         {"the new file cannot take the name", false,
-         [](const std::string& m) { Files::InjectFailure(FileOp::Move, m); }, "first"},
+         [](const std::string& m) { Files::InjectFailure(FileOp::Move, m); }, "third", "first"},
         {"the folder refuses the new file", true,
-         [](const std::string& m) { fs::create_directories(m + ".new.tmp"); }, "second"},
+         [](const std::string& m) { fs::create_directories(m + ".new.tmp"); }, "second", "second"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -459,23 +574,65 @@ TEST_F(SaveGameManagerTest, FailedOrTornWriteKeepsTheLastSaveAndRetries) {
         EXPECT_FALSE(record.DataChanged());
         Store().mMandatory.clear();
         EXPECT_EQ(LoadedText(), RecordText("third"));
-        EXPECT_EQ(Read(Backup()), FileBytes(c.loadedAfterFailure, Id()));
+        EXPECT_EQ(Read(Backup()), FileBytes(c.backupAfterRetry, Id()));
         Store().mMandatory.clear();
     }
 }
 
-TEST_F(SaveGameManagerTest, ACrashBetweenRotationAndRenameLoadsThePreviousSave) {
-    FakeRecord record("GameDataSave");
-    record.RegisterSaveData();
-    SaveValue(record, "first");
-    SaveValue(record, "second");
-    // What the disk holds when the process dies right after the rotation.
-    fs::rename(Main(), Backup());
-    Write(Main() + ".new", FileBytes("third", Id()));
-    Store().mMandatory.clear();
-    engine::LogCapture log;
-    EXPECT_EQ(LoadedText(), RecordText("second"));
-    EXPECT_TRUE(log.Lines().empty());
+// The disk as a crash leaves it at each point of the third save.
+TEST_F(SaveGameManagerTest, ACrashAtAnyPointOfASaveLoadsTheNewestCompleteRecord) {
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"while the new file is written", [] { Write(Main() + ".new.tmp", "{\"_ke"); }, "second"},
+        {"after the new file is complete", [this] { Write(Main() + ".new", FileBytes("third", Id())); }, "third"},
+        {"after the rotation",
+         [this] {
+             fs::rename(Main(), Backup());
+             Write(Main() + ".new", FileBytes("third", Id()));
+         },
+         "third"},
+        {"after the last rename",
+         [this] {
+             fs::rename(Main(), Backup());
+             Write(Main(), FileBytes("third", Id()));
+         },
+         "third"},
+        // A new file older than the save beside it is a leftover, not newer progress.
+        {"a leftover new file older than the file",
+         [this] {
+             Write(Main() + ".new", FileBytes("stale", Id()));
+             fs::last_write_time(Main() + ".new", fs::last_write_time(Main()) - std::chrono::hours(1));
+         },
+         "second"},
+        {"a damaged new file", [] { Write(Main() + ".new", "torn"); }, "second"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearSaves();
+        FakeRecord record("GameDataSave");
+        record.RegisterSaveData();
+        SaveValue(record, "first");
+        SaveValue(record, "second");
+        Store().mMandatory.clear();
+        c.leave();
+        engine::LogCapture log;
+        EXPECT_EQ(LoadedText(), RecordText(c.expected));
+        EXPECT_EQ(log.CountContaining(LogLevel::Warning, ""), 0);
+        EXPECT_EQ(log.CountContaining(LogLevel::Error, ""), 0);
+
+        // The start-up saves build on what was read and lose nothing.
+        FakeRecord next("GameDataSave");
+        next.RegisterSaveData();
+        SaveValue(next, c.expected + "+1");
+        SaveValue(next, c.expected + "+2");
+        Store().mMandatory.clear();
+        EXPECT_EQ(LoadedText(), RecordText(c.expected + "+2"));
+        EXPECT_EQ(Read(Backup()), FileBytes(c.expected + "+1", Id()));
+    }
 }
 
 TEST_F(SaveGameManagerTest, RecordThatCannotBeWrittenDropsTheWriteSilently) {
@@ -491,6 +648,90 @@ TEST_F(SaveGameManagerTest, RecordThatCannotBeWrittenDropsTheWriteSilently) {
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_TRUE(record.DataChanged());
     EXPECT_FALSE(Files::Exists(Main()));
+}
+
+// ---- Background writes --------------------------------------------------------
+
+class BackgroundSaveTest : public SaveGameManagerTest {
+protected:
+    void SetUp() override {
+        SaveGameManagerTest::SetUp();
+        Store().SetBackgroundWrites(true);
+    }
+    void TearDown() override {
+        Store().SetBackgroundWrites(false);
+        SaveGameManagerTest::TearDown();
+    }
+};
+
+TEST_F(BackgroundSaveTest, QueuedWritesLandInOrderAndTheLastOneWins) {
+    FakeRecord record("GameDataSave");
+    record.RegisterSaveData();
+    for (int i = 1; i <= 200; ++i) {
+        record.Change(std::to_string(i));
+        Store().Save(true, false, true);
+        EXPECT_FALSE(record.DataChanged());  // handed over
+    }
+    Store().Flush();
+    EXPECT_EQ(Read(Main()), FileBytes("200", Id()));
+    // The backup is an earlier save, never a later one.
+    std::string backup = Read(Backup());
+    SaveFileFormat::Scramble(backup, Id());
+    const auto decoded = SaveFileFormat::DecodeContainer(backup);
+    ASSERT_EQ(decoded.records.size(), 1u);
+    const int backupValue = std::stoi(nlohmann::json::parse(decoded.records[0].second).at("v").get<std::string>());
+    EXPECT_GE(backupValue, 1);
+    EXPECT_LT(backupValue, 200);
+    Store().mMandatory.clear();
+    EXPECT_EQ(LoadedText(), RecordText("200"));
+}
+
+TEST_F(BackgroundSaveTest, FailedBackgroundWriteIsLoggedAtTheFlushAndTriedAgain) {
+    FakeRecord record("GameDataSave");
+    record.RegisterSaveData();
+    SaveValue(record, "first");
+    Store().Flush();
+    Files::InjectFailure(FileOp::Write, Main() + ".new");
+    engine::LogCapture log;
+    record.Change("second");
+    Store().Save(true, false, true);
+    Store().Flush();
+    EXPECT_EQ(log.CountContaining(LogLevel::Error, "injected failure"), 1);
+    EXPECT_TRUE(record.DataChanged());
+    EXPECT_EQ(Read(Main()), FileBytes("first", Id()));
+    Store().Save(true, false, true);  // no new change: the failed one is written
+    Store().Flush();
+    EXPECT_FALSE(record.DataChanged());
+    EXPECT_EQ(Read(Main()), FileBytes("second", Id()));
+}
+
+TEST_F(BackgroundSaveTest, LoadAndDirectWritesWaitForTheQueue) {
+    FakeRecord record("GameDataSave");
+    record.RegisterSaveData();
+    record.Change("queued");
+    Store().Save(true, false, true);
+    Store().mMandatory.clear();
+    EXPECT_EQ(LoadedText(), RecordText("queued"));
+
+    record.RegisterSaveData();
+    record.Change("queued again");
+    Store().Save(true, false, true);
+    ASSERT_TRUE(Store().SaveToFile(SaveGameManager::MANDATORY_SAVE_NAME,
+                                   SaveFileFormat::EncodeContainer({{"GameDataSave", RecordText("direct")}}), true));
+    EXPECT_EQ(Read(Main()), FileBytes("direct", Id()));
+    EXPECT_EQ(Read(Backup()), FileBytes("queued again", Id()));
+}
+
+TEST_F(BackgroundSaveTest, SameBytesAsAWriteOnTheMainThread) {
+    FakeRecord record("GameDataSave");
+    record.RegisterSaveData();
+    SaveValue(record, "same");
+    Store().Flush();
+    const std::string background = Read(Main());
+    Store().SetBackgroundWrites(false);
+    SaveValue(record, "same");
+    EXPECT_EQ(Read(Main()), background);
+    EXPECT_EQ(background, FileBytes("same", Id()));
 }
 
 // ---- The smaller operations ------------------------------------------------------

@@ -284,11 +284,14 @@ std::map<std::string, std::string> SaveGameManager::LoadGroup(const std::map<std
                              (side.empty() ? std::string() : ", the file kept as " + FileNameOf(side)));
     }
     if (!chosen && (main.exists || backup.exists)) {
-        std::string where;
+        std::string where, why;
         for (size_t i = 0; i < kept.size(); ++i) where += (i == 0 ? "" : " and ") + kept[i];
+        for (Copy* copy : {&main, &backup})
+            if (copy->exists) why += (why.empty() ? "" : "; ") + copy->name() + ": " + copy->problem;
         engine::Log::Warning(std::string("Save file ") + fileName +
-                             (damaged ? " could not be read" : " is not readable with this device's id") +
-                             (where.empty() ? std::string() : "; kept as " + where) + "; starting from fresh progress");
+                             (damaged ? " could not be read" : " is not readable with this device's id") + " (" +
+                             why + ")" + (where.empty() ? std::string() : "; kept as " + where) +
+                             "; starting from fresh progress");
     }
     if (logParseFailure) {
         for (Copy* copy : {&main, &backup})

@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -314,7 +315,7 @@ TEST_F(GameDataTest, FileFromAnotherDeviceGivesFreshProgressWithoutAnErrorLine) 
     EXPECT_TRUE(engine::Files::Exists(MainPath() + ".unreadable"));
 }
 
-TEST_F(GameDataTest, RecordTextThatIsNotJsonGivesANewRecordWithoutALine) {
+TEST_F(GameDataTest, RecordTextThatIsNotJsonIsKeptAsideWithAWarning) {
     std::string bytes = SaveFileFormat::EncodeContainer({{"GameDataSave", "{not json"}});
     SaveFileFormat::Scramble(bytes, eng().device().UniqueId());
     std::ofstream(MainPath(), std::ios::binary) << bytes;
@@ -322,7 +323,9 @@ TEST_F(GameDataTest, RecordTextThatIsNotJsonGivesANewRecordWithoutALine) {
     GameData& data = Start();
     EXPECT_EQ(data.Coin(), 150);
     EXPECT_TRUE(data.FirstOpen());
-    for (const auto& line : log.Lines()) EXPECT_EQ(line.level, LogLevel::Info) << line.text;
+    EXPECT_EQ(log.CountContaining(LogLevel::Warning, "GameDataSave"), 1);
+    EXPECT_EQ(log.CountContaining(LogLevel::Error, ""), 0);
+    EXPECT_EQ(ReadBytes(MainPath() + ".unreadable"), bytes);
 }
 
 TEST_F(GameDataTest, AmountsBeyondADoublesPrecisionSurviveARestart) {
@@ -490,7 +493,7 @@ TEST_F(GameDataTest, SpendIsSavedBeforeItsEventIsSent) {
     EXPECT_EQ(Stored()["Coin"], 100);
 }
 
-TEST_F(GameDataTest, LevelWritesAreCappedAtTheLevelCountAndAlwaysSave) {
+TEST_F(GameDataTest, LevelWritesAreCappedAtTheLevelCountAndSaveWhatChanged) {
     struct Case {
         const char* name;
         bool current;  // CurrentLevel, else LevelUnlocked
@@ -503,6 +506,8 @@ TEST_F(GameDataTest, LevelWritesAreCappedAtTheLevelCountAndAlwaysSave) {
         {"current 101 leaves the old value", true, 5, 101, 5},
         {"current negative is taken", true, 5, -3, -3},
         {"current 0", true, 5, 0, 0},
+        {"current unchanged", true, 5, 5, 5},
+        {"unlocked 100 again", false, 100, 150, 100},
         {"unlocked 150 becomes 100", false, 5, 150, 100},
         {"unlocked 100", false, 5, 100, 100},
         {"unlocked 50", false, 5, 50, 50},
@@ -512,12 +517,14 @@ TEST_F(GameDataTest, LevelWritesAreCappedAtTheLevelCountAndAlwaysSave) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.current ? data.SetCurrentLevel(c.before) : data.SetLevelUnlocked(c.before);
-        // A write that stores nothing new still writes the file.
+        // A write that stores nothing new writes no file.
         std::filesystem::remove(MainPath());
         c.current ? data.SetCurrentLevel(c.write) : data.SetLevelUnlocked(c.write);
         EXPECT_EQ(c.current ? data.CurrentLevel() : data.LevelUnlocked(), c.expected);
-        ASSERT_TRUE(engine::Files::Exists(MainPath()));
-        EXPECT_EQ(Stored()[c.current ? "CurrentLevel" : "LevelUnlocked"], c.expected);
+        ASSERT_EQ(engine::Files::Exists(MainPath()), c.expected != c.before);
+        if (c.expected != c.before) {
+            EXPECT_EQ(Stored()[c.current ? "CurrentLevel" : "LevelUnlocked"], c.expected);
+        }
     }
 }
 
@@ -641,6 +648,313 @@ TEST_F(GameDataTest, FailedWriteKeepsTheChangeAndTheNextWriteSavesIt) {
     EXPECT_FALSE(data.DataChanged());
     EXPECT_EQ(Stored()["BestScore"], 500);
     EXPECT_EQ(Stored()["MaxWave"], 3);
+}
+
+// ---- Writes that change nothing ----------------------------------------------------
+
+// Counts the writes of the mandatory file: the store asks every registered
+// record for its text on each write.
+class WriteCounter : public ISaveData {
+public:
+    int writes = 0;
+    nlohmann::ordered_json GetData() override {
+        ++writes;
+        return nlohmann::ordered_json::object();
+    }
+    void SetData(const std::string&) override {}
+    void OnAllDataLoaded() override {}
+    void RegisterSaveData() override {}
+    bool DataChanged() const override { return false; }
+    void SetDataChanged(bool) override {}
+};
+
+TEST_F(GameDataTest, AWriteOfTheValueAlreadyThereSavesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(GameData&)> write;
+        int saves;
+    };
+    const std::vector<Case> cases = {
+        {"flag unchanged", [](GameData& g) { g.SetSoundFX(g.SoundFX()); }, 0},
+        {"flag changed", [](GameData& g) { g.SetSoundFX(!g.SoundFX()); }, 1},
+        {"volume unchanged", [](GameData& g) { g.SetMusicVolume(g.MusicVolume()); }, 0},
+        {"text unchanged", [](GameData& g) { g.SetTimeSpin(g.TimeSpin()); }, 0},
+        {"text changed", [](GameData& g) { g.SetTimeSpin(g.TimeSpin() + "x"); }, 1},
+        {"coin unchanged", [](GameData& g) { g.SetCoin(g.Coin()); }, 0},
+        {"coin raised", [](GameData& g) { g.SetCoin(g.Coin() + 1); }, 1},
+        {"coin spent: the spend, then the balance", [](GameData& g) { g.SetCoin(g.Coin() - 7); }, 2},
+        {"level unchanged", [](GameData& g) { g.SetCurrentLevel(g.CurrentLevel()); }, 0},
+        {"level past the last", [](GameData& g) { g.SetCurrentLevel(500); }, 0},
+        {"unlocked capped to the value there", [](GameData& g) {
+             g.SetLevelUnlocked(100);
+             g.SetLevelUnlocked(150);
+         }, 1},
+    };
+    GameData& data = Start();
+    WriteCounter counter;
+    SaveGameManager::I().mMandatory["ZzWriteCounter"] = &counter;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        counter.writes = 0;
+        c.write(data);
+        EXPECT_EQ(counter.writes, c.saves);
+    }
+    SaveGameManager::I().mMandatory.erase("ZzWriteCounter");
+}
+
+// The settings toggle stores the flag, then hands it to the sound manager,
+// which stores it again with its volume: the flag and the volume are written
+// once each.
+TEST_F(GameDataTest, ASoundToggleWritesTheSaveOnce) {
+    eng().world().CreateObject("Audio")->AddComponent<AudioManager>();
+    GameData& data = Start();
+    Frames(1);
+    WriteCounter counter;
+    SaveGameManager::I().mMandatory["ZzWriteCounter"] = &counter;
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        counter.writes = 0;
+        data.SetSoundFX(on);
+        AudioManager::Instance()->SetSoundFX(data.SoundFX());
+        EXPECT_EQ(counter.writes, 2);
+        EXPECT_EQ(Stored()["SoundFX"], on);
+        EXPECT_EQ(Stored()["SoundFXVolume"], on ? 1.0 : 0.0);
+    }
+    SaveGameManager::I().mMandatory.erase("ZzWriteCounter");
+}
+
+// ---- Damaged files -------------------------------------------------------------------
+
+class DamagedSaveTest : public GameDataTest {
+protected:
+    static std::string BackupPath() {
+        return SaveGameManager::PathOf(std::string("_") + SaveGameManager::MANDATORY_SAVE_NAME);
+    }
+    std::string Id() { return eng().device().UniqueId(); }
+    // A container holding `recordText` as "GameDataSave", scrambled.
+    std::string Bytes(const std::string& recordText, std::string id = {}) {
+        return Scrambled(SaveFileFormat::EncodeContainer({{"GameDataSave", recordText}}), id);
+    }
+    std::string Scrambled(std::string plain, std::string id = {}) {
+        SaveFileFormat::Scramble(plain, id.empty() ? Id() : id);
+        return plain;
+    }
+    static void Put(const std::string& path, const std::string& bytes) {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    // A progress record as a text, `member` given as raw JSON text.
+    static std::string RecordWithRaw(const std::string& member, const std::string& rawValue) {
+        OJson changes = {{"FirstOpen", true}, {"Coin", 888}};
+        changes[member] = "@raw@";
+        std::string text = RecordWith(changes);
+        const std::string placeholder = "\"@raw@\"";
+        text.replace(text.find(placeholder), placeholder.size(), rawValue);
+        return text;
+    }
+    // Every file of the data folder holding exactly these bytes.
+    static bool KeptSomewhere(const std::string& bytes) {
+        for (const auto& entry : fs::directory_iterator(fs::path(MainPath()).parent_path())) {
+            if (!entry.is_regular_file() || entry.file_size() != bytes.size()) continue;
+            if (ReadBytes(entry.path().string()) == bytes) return true;
+        }
+        return false;
+    }
+    static void ClearSaves() {
+        for (const auto& entry : fs::directory_iterator(fs::path(MainPath()).parent_path()))
+            if (entry.path().filename().string().find(SaveGameManager::MANDATORY_SAVE_NAME) != std::string::npos)
+                fs::remove(entry.path());
+    }
+    std::string GoodMain() { return Bytes(RecordWith({{"FirstOpen", true}, {"Coin", 888}, {"Diamond", 999}})); }
+    std::string GoodBackup() { return Bytes(RecordWith({{"FirstOpen", true}, {"Coin", 777}})); }
+};
+
+// Each case lays out a damaged file (and mostly a good backup), starts,
+// saves twice as a start-up does, and starts again: no crash, a clear line,
+// the progress of the best copy kept, and every damaged file's bytes still
+// on disk.
+TEST_F(DamagedSaveTest, DamagedFilesLoseNothing) {
+    const std::string foreignId = "00000000000000000000000000000001";
+    const std::string deep(100000, '[');
+    struct Case {
+        const char* name;
+        std::function<std::string()> main;  // the file's bytes
+        bool withBackup;
+        int64_t coin;  // loaded
+        bool line;     // a warning expected
+    };
+    const std::vector<Case> cases = {
+        {"container truncated", [&] { const std::string g = GoodMain(); return g.substr(0, g.size() - 9); }, true, 777, true},
+        {"empty", [] { return std::string(); }, true, 777, true},
+        {"far too large", [] { return std::string(SaveGameManager::kMaxFileBytes + 1, '{'); }, true, 777, true},
+        {"another device's", [&] { return Bytes(RecordWith({{"FirstOpen", true}, {"Coin", 888}}), foreignId); }, true,
+         777, true},
+        {"record cut short", [&] { const std::string r = RecordWith({{"Coin", 888}}); return Bytes(r.substr(0, r.size() / 2)); },
+         true, 777, true},
+        {"record broken", [&] { return Bytes(R"({"FirstOpen":true "Coin":888})"); }, true, 777, true},
+        {"record missing", [&] { return Scrambled(SaveFileFormat::EncodeContainer({})); }, true, 777, true},
+        {"record renamed",
+         [&] { return Scrambled(SaveFileFormat::EncodeContainer({{"GameDataSav", RecordWith({{"Coin", 888}})}})); }, true,
+         777, true},
+        {"values missing", [&] { return Scrambled(R"({"_keys":["GameDataSave"]})"); }, true, 777, true},
+        {"values of the wrong type", [&] { return Scrambled(R"({"_keys":["GameDataSave"],"_values":[{"Coin":888}]})"); },
+         true, 777, true},
+        {"record of the wrong type", [&] { return Bytes("[888]"); }, true, 777, true},
+        {"member of the wrong type", [&] { return Bytes(RecordWithRaw("Coin", "\"lots\"")); }, true, 777, true},
+        {"1e400", [&] { return Bytes(RecordWithRaw("Diamond", "1e400")); }, true, 777, true},
+        {"huge float for an amount", [&] { return Bytes(RecordWithRaw("Diamond", "1e30")); }, true, 777, true},
+        {"beyond 64 bits", [&] { return Bytes(RecordWithRaw("Diamond", "99999999999999999999")); }, true, 777, true},
+        {"beyond 32 bits", [&] { return Bytes(RecordWithRaw("BestScore", "3000000000")); }, true, 777, true},
+        {"negative beyond 32 bits", [&] { return Bytes(RecordWithRaw("BestScore", "-3000000000")); }, true, 777, true},
+        {"float beyond a float", [&] { return Bytes(RecordWithRaw("MasterVolume", "1e300")); }, true, 777, true},
+        {"deep nesting in the record", [&] { return Bytes(RecordWithRaw("Diamond", deep)); }, true, 777, true},
+        {"deep nesting in the container", [&] { return Scrambled("{\"_keys\":" + deep); }, true, 777, true},
+        // Allowed values, read as they are: no line.
+        {"negative amounts", [&] { return Bytes(RecordWithRaw("Diamond", "-5")); }, true, 888, false},
+        // No good copy at all.
+        {"member of the wrong type, no backup", [&] { return Bytes(RecordWithRaw("Coin", "[1]")); }, false, 150, true},
+        {"truncated, no backup", [&] { const std::string g = GoodMain(); return g.substr(0, g.size() / 2); }, false, 150,
+         true},
+        {"another device's, no backup", [&] { return Bytes(RecordWith({{"Coin", 888}}), foreignId); }, false, 150, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearSaves();
+        const std::string mainBytes = c.main();
+        const std::string backupBytes = GoodBackup();
+        Put(MainPath(), mainBytes);
+        if (c.withBackup) Put(BackupPath(), backupBytes);
+
+        MakeEngine();
+        PrepareEngine();
+        engine::LogCapture log;
+        GameData& data = Start();
+        EXPECT_EQ(data.Coin(), c.coin);
+        EXPECT_EQ(log.CountContaining(LogLevel::Warning, "") > 0, c.line);
+        for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find(Id()), std::string::npos);
+        if (c.withBackup && c.coin == 777) {
+            EXPECT_EQ(ReadBytes(BackupPath()), backupBytes) << "the good backup was touched";
+        }
+
+        // The start-up saves, then the next start.
+        data.SetBestScore(1);
+        data.SetBestScore(2);
+        GameData& again = Restart();
+        EXPECT_EQ(again.Coin(), c.coin);
+        EXPECT_EQ(again.BestScore(), 2);
+        if (c.line) {
+            EXPECT_TRUE(KeptSomewhere(mainBytes)) << "the damaged file was lost";
+        }
+        if (c.line && c.name == std::string("member of the wrong type, no backup")) {
+            EXPECT_EQ(again.Diamond(), 5);  // the rest of the record read: nothing else was set
+        }
+    }
+}
+
+// Single-bit flips anywhere in a good file beside a good backup: whatever
+// reads whole is taken as it stands, anything else reads the backup with a
+// line and is kept. The figures land in the test's properties.
+TEST_F(DamagedSaveTest, RandomBitFlipsNeverCrashNorLoseAFile) {
+    std::mt19937 random(20261227);
+    int tried = 0, readFromBackup = 0, lost = 0;
+    for (int round = 0; round < 250; ++round) {
+        ClearSaves();
+        std::string mainBytes = GoodMain();
+        const int flips = 1 + static_cast<int>(random() % 3);
+        for (int i = 0; i < flips; ++i)
+            mainBytes[random() % mainBytes.size()] ^= static_cast<char>(1u << (random() % 8));
+        Put(MainPath(), mainBytes);
+        Put(BackupPath(), GoodBackup());
+        SCOPED_TRACE("round " + std::to_string(round));
+        ++tried;
+
+        MakeEngine();
+        PrepareEngine();
+        engine::LogCapture log;
+        GameData& data = Start();
+        const bool fromBackup = data.Coin() == 777;
+        readFromBackup += fromBackup ? 1 : 0;
+        if (fromBackup) {
+            EXPECT_GE(log.CountContaining(LogLevel::Warning, ""), 1);
+            data.SetBestScore(1);
+            data.SetBestScore(2);
+            if (!KeptSomewhere(mainBytes)) ++lost;
+        } else {
+            // Read whole: the flips fell where the record still reads.
+            EXPECT_EQ(log.CountContaining(LogLevel::Warning, ""), 0);
+        }
+    }
+    EXPECT_EQ(lost, 0);
+    EXPECT_GT(readFromBackup, 0);
+    RecordProperty("inputs", tried);
+    RecordProperty("read_from_backup", readFromBackup);
+    RecordProperty("lost", lost);
+}
+
+// A damaged id file gets a new id; the old file is kept beside the saves set
+// aside, which it alone can read.
+TEST_F(DamagedSaveTest, DamagedDeviceIdKeepsTheOldIdBesideTheSaves) {
+    GameData& first = Start();
+    first.SetCoin(888);
+    first.SetCoin(889);
+    const std::string oldId = Id();
+    const std::string idFile = (eng().dataFolder() / "device_id").string();
+    const std::string damagedId = oldId.substr(0, 30) + "#";
+    Put(idFile, damagedId);
+
+    MakeEngine();
+    PrepareEngine();
+    engine::LogCapture log;
+    GameData& data = Start();
+    EXPECT_EQ(data.Coin(), 150);  // unreadable under the new id
+    EXPECT_NE(Id(), oldId);
+    EXPECT_EQ(ReadBytes(idFile + ".unreadable"), damagedId);
+    EXPECT_EQ(log.CountContaining(LogLevel::Warning, "device_id.unreadable"), 1);
+    EXPECT_GE(log.CountContaining(LogLevel::Warning, SaveGameManager::MANDATORY_SAVE_NAME), 1);
+    data.SetBestScore(1);
+    data.SetBestScore(2);
+
+    // The kept saves still read with the old id.
+    const auto kept = SaveFileFormat::DecodeFile(ReadBytes(MainPath() + ".unreadable"), oldId);
+    ASSERT_EQ(kept.state, SaveFileFormat::ContainerState::Ok);
+    ASSERT_EQ(kept.records.size(), 1u);
+    EXPECT_EQ(GameDataSave::FromText(kept.records[0].second)->Coin, 889);
+}
+
+// With the store writing in the background, pausing and losing focus wait
+// for the writes, and so does the progress owner going away.
+TEST_F(GameDataTest, PauseFocusAndQuitWaitForBackgroundWrites) {
+    struct Case {
+        const char* name;
+        std::function<void(testsupport::EngineTest&)> event;
+    };
+    const std::vector<Case> cases = {
+        {"pause", [](testsupport::EngineTest&) { engine::Engine::Current().SetPaused(true); }},
+        {"focus lost", [](testsupport::EngineTest&) { engine::Engine::Current().SetFocus(false); }},
+    };
+    int64_t coin = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeEngine();
+        PrepareEngine();
+        GameData& data = Start();
+        Frames(1);
+        SaveGameManager::I().SetBackgroundWrites(true);
+        for (int i = 0; i < 20; ++i) data.SetCoin(++coin);
+        c.event(*this);
+        EXPECT_EQ(Stored()["Coin"], coin);
+        SaveGameManager::I().SetBackgroundWrites(false);
+    }
+    MakeEngine();
+    PrepareEngine();
+    GameData& data = Start();
+    Frames(1);
+    SaveGameManager::I().SetBackgroundWrites(true);
+    data.SetCoin(++coin);
+    eng().world().Destroy(&data.gameObject());
+    Frames(1);
+    EXPECT_EQ(Stored()["Coin"], coin);
+    SaveGameManager::I().SetBackgroundWrites(false);
 }
 
 }  // namespace gamedatatest

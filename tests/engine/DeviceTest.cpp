@@ -103,12 +103,25 @@ TEST_F(DeviceTest, DamagedIdFileGetsANewIdWithAWarning) {
         EXPECT_EQ(log_.CountContaining(LogLevel::Warning, "damaged"), 1);
         EXPECT_FALSE(LogMentions(log_, id));
 
+        // The old file is kept beside the saves it alone can read.
+        EXPECT_EQ(Files::ReadAll(folder.File("device_id.unreadable")).value_or("<none>"), c.content);
+        EXPECT_EQ(log_.CountContaining(LogLevel::Warning, "device_id.unreadable"), 1);
+
         // The new id was stored: the next start reads it back without a warning.
         log_.Clear();
         Device restarted(folder.path());
         EXPECT_EQ(restarted.UniqueId(), id);
         EXPECT_EQ(log_.Lines().size(), 0u);
     }
+}
+
+TEST_F(DeviceTest, FarTooLargeIdFileIsNotReadAndIsKept) {
+    const std::string huge(1 << 20, 'a');
+    ASSERT_TRUE(Files::WriteAll(folder_.File("device_id"), huge));
+    Device device(folder_.path());
+    EXPECT_TRUE(IsLowerHexId(device.UniqueId()));
+    EXPECT_EQ(log_.CountContaining(LogLevel::Warning, "too large"), 1);
+    EXPECT_EQ(Files::ReadAll(folder_.File("device_id.unreadable")).value_or("").size(), huge.size());
 }
 
 TEST_F(DeviceTest, HandEditedIdWithSurroundingSpaceIsKept) {

@@ -1,5 +1,6 @@
 #include "engine/Files.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,6 +36,46 @@ TEST_F(FilesTest, WriteAndReadBackAnyBytes) {
         EXPECT_EQ(Files::ReadAll(file_), bytes + "!");
     }
     EXPECT_FALSE(Files::Exists(file_ + ".tmp"));
+}
+
+TEST_F(FilesTest, ReadWithALimitRefusesLargerFilesWithTheirSize) {
+    struct Case {
+        size_t size;
+        uint64_t limit;
+        bool read;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, true}, {10, 10, true}, {11, 10, false}, {200000, 199999, false}, {200000, 200000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + " bytes, limit " + std::to_string(c.limit));
+        const std::string bytes(c.size, 'q');
+        ASSERT_TRUE(Files::WriteAll(file_, bytes));
+        std::string error;
+        const auto got = Files::ReadAll(file_, &error, c.limit);
+        EXPECT_EQ(got.has_value(), c.read);
+        if (c.read) {
+            EXPECT_EQ(*got, bytes);
+        } else {
+            EXPECT_NE(error.find("too large: " + std::to_string(c.size) + " bytes"), std::string::npos) << error;
+            EXPECT_NE(error.find(file_), std::string::npos) << error;
+        }
+    }
+}
+
+TEST_F(FilesTest, MoveAsideNumbersTheSideNamesAndKeepsEveryCopy) {
+    std::vector<std::string> sides;
+    for (const std::string bytes : {"one", "two", "three"}) {
+        ASSERT_TRUE(Files::WriteAll(file_, bytes));
+        std::string side;
+        ASSERT_TRUE(Files::MoveAside(file_, &side));
+        sides.push_back(side);
+        EXPECT_FALSE(Files::Exists(file_));
+    }
+    EXPECT_EQ(sides, (std::vector<std::string>{file_ + ".unreadable", file_ + ".unreadable.1", file_ + ".unreadable.2"}));
+    EXPECT_EQ(Content(sides[0]), "one");
+    EXPECT_EQ(Content(sides[2]), "three");
+    EXPECT_FALSE(Files::MoveAside(file_));  // nothing there
 }
 
 TEST_F(FilesTest, WritesCreateMissingFolders) {

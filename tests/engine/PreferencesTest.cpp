@@ -159,6 +159,32 @@ TEST_F(PreferencesTest, DamagedFileGivesAnEmptyStoreWithAWarning) {
     }
 }
 
+// The first save would overwrite it: what could not be read is kept aside.
+TEST_F(PreferencesTest, UnreadableFileIsKeptAsideWithAWarning) {
+    struct Case {
+        const char* name;
+        std::string content;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"damaged", "{\"a\": 1,", "is damaged"},
+        {"far too large", std::string(16 * 1024 * 1024 + 1, ' '), "too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs_.reset();
+        for (const std::string& side : {file_ + ".unreadable", file_ + ".unreadable.1"}) Files::Delete(side);
+        ASSERT_TRUE(Files::WriteAll(file_, c.content));
+        log_.Clear();
+        prefs_ = std::make_unique<Preferences>(file_);
+        EXPECT_EQ(log_.CountContaining(LogLevel::Warning, c.line), 1);
+        EXPECT_EQ(log_.CountContaining(LogLevel::Warning, "preferences.json.unreadable"), 1);
+        prefs_->SetInt("a", 2);
+        ASSERT_TRUE(prefs_->Save());
+        EXPECT_EQ(Files::ReadAll(file_ + ".unreadable").value_or(""), c.content);
+    }
+}
+
 TEST_F(PreferencesTest, MembersOfNoKnownKindAreDropped) {
     prefs_.reset();
     ASSERT_TRUE(Files::WriteAll(file_, R"({"int": 4, "float": 4.5, "text": "t", "bool": true, "null": null,

@@ -1,0 +1,66 @@
+// What one progress write costs the frame: with the save store writing on
+// the main thread (the text, the flushed new file and the two renames), and
+// with it writing in the background (the text only; the writer thread does
+// the file steps and merges writes that queue up). The record is a large one
+// and every iteration is one property write, as a battle's pickups make them.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "data/GameData.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "framework/save/SaveGameManager.h"
+
+namespace {
+
+std::filesystem::path BenchFolder() {
+    auto p = std::filesystem::temp_directory_path() / "squadgame-save-frame-bench";
+    std::filesystem::remove_all(p);
+    std::filesystem::create_directories(p);
+    return p;
+}
+
+void FillLargeRecord(GameDataSave& d) {
+    d.listCharacterData.clear();
+    d.ListCharacterAvailableID.clear();
+    for (int id = 0; id < kCharacterNameTypeCount; ++id) {
+        CharacterData c;
+        c.id = id;
+        c.level = 100;
+        c.UnlockedSkin.clear();
+        for (int skin = 0; skin < 12; ++skin) c.UnlockedSkin.push_back(skin);
+        d.listCharacterData.push_back(c);
+        d.ListCharacterAvailableID.push_back(id);
+        d.ListGetNewSkinCharacterData.push_back({id, c.UnlockedSkin});
+    }
+    for (int boss = 0; boss < kBossTypeCount; ++boss) d.ListBossDefeatInLevel.push_back({boss, 99});
+    for (int i = 0; i < 6; ++i) d.ListPersonalItemData.push_back({i, PersonalRewardType::ITEM, i, 1'000'000, i, true, false});
+    d.FirstOpen = true;
+}
+
+// state.range(0): 0 writes on the main thread, 1 in the background.
+void BM_ProgressWriteFrameCost(benchmark::State& state) {
+    const bool background = state.range(0) == 1;
+    const auto folder = BenchFolder();
+    engine::Log::SetEcho(false);
+    {
+        auto eng = std::make_unique<engine::Engine>(engine::EngineOptions{folder, folder / "assets"});
+        GameData* data = eng->world().CreateObject("GameData")->AddComponent<GameData>();
+        FillLargeRecord(data->Data);
+        data->Save();
+        SaveGameManager::I().SetBackgroundWrites(background);
+        int score = 0;
+        for (auto _ : state) data->SetBestScore(++score);  // the frame's cost
+        SaveGameManager::I().SetBackgroundWrites(false);  // waits for the queue, outside the timing
+        state.counters["bytes_per_save"] = static_cast<double>(
+            std::filesystem::file_size(SaveGameManager::PathOf(SaveGameManager::MANDATORY_SAVE_NAME)));
+        state.SetLabel(background ? "background" : "main thread");
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ProgressWriteFrameCost)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+}  // namespace

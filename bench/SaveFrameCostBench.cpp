@@ -37,7 +37,8 @@ void FillLargeRecord(GameDataSave& d) {
         d.ListGetNewSkinCharacterData.push_back({id, c.UnlockedSkin});
     }
     for (int boss = 0; boss < kBossTypeCount; ++boss) d.ListBossDefeatInLevel.push_back({boss, 99});
-    for (int i = 0; i < 6; ++i) d.ListPersonalItemData.push_back({i, PersonalRewardType::ITEM, i, 1'000'000, i, true, false});
+    for (int i = 0; i < 6; ++i)
+        d.ListPersonalItemData.push_back({i, PersonalRewardType::ITEM, i, 1'000'000, i, true, false});
     d.FirstOpen = true;
 }
 
@@ -61,6 +62,11 @@ void BM_ProgressWriteFrameCost(benchmark::State& state) {
     }
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_ProgressWriteFrameCost)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ProgressWriteFrameCost)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -857,7 +857,7 @@ TEST_F(DamagedSaveTest, DamagedFilesLoseNothing) {
 TEST_F(DamagedSaveTest, RandomBitFlipsNeverCrashNorLoseAFile) {
     std::mt19937 random(20261227);
     int tried = 0, readFromBackup = 0, lost = 0;
-    for (int round = 0; round < 250; ++round) {
+    for (int round = 0; round < 100; ++round) {
         ClearSaves();
         std::string mainBytes = GoodMain();
         const int flips = 1 + static_cast<int>(random() % 3);

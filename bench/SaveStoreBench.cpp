@@ -1,12 +1,16 @@
-// What one progress write costs the frame: with the save store writing on
-// the main thread (the text, the flushed new file and the two renames), and
-// with it writing in the background (the text only; the writer thread does
-// the file steps and merges writes that queue up). The record is a large one
-// and every iteration is one property write, as a battle's pickups make them.
+// The save store under load: what one progress write costs the frame, with
+// the store writing on the main thread (the text, the flushed new file and
+// the two renames) and in the background (the text only; the writer thread
+// does the file steps and merges writes that queue up), on a large record,
+// one property write per iteration as a battle's pickups make them; and what
+// a start costs when a far too large file sits where the save should be.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "data/GameData.h"
 #include "engine/Engine.h"
@@ -68,5 +72,32 @@ BENCHMARK(BM_ProgressWriteFrameCost)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
+
+// A start whose save file is 1 GiB (sparse, so making it costs nothing)
+// beside a good backup: the file is refused by its size and set aside, the
+// backup read.
+void BM_StartBesideAFarTooLargeSave(benchmark::State& state) {
+    const auto folder = BenchFolder();
+    engine::Log::SetEcho(false);
+    {
+        auto eng = std::make_unique<engine::Engine>(engine::EngineOptions{folder, folder / "assets"});
+        GameData* data = eng->world().CreateObject("GameData")->AddComponent<GameData>();
+        FillLargeRecord(data->Data);
+        data->Save();
+        data->SetBestScore(1);  // a backup
+        const std::string main = SaveGameManager::PathOf(SaveGameManager::MANDATORY_SAVE_NAME);
+        for (auto _ : state) {
+            state.PauseTiming();
+            std::filesystem::remove(main + ".unreadable");
+            { std::ofstream(main, std::ios::binary | std::ios::trunc); }
+            std::filesystem::resize_file(main, uint64_t(1) << 30);
+            state.ResumeTiming();
+            SaveGameManager::I().Load(true, false, false);
+        }
+        benchmark::DoNotOptimize(data->Data.BestScore);
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_StartBesideAFarTooLargeSave)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -667,6 +667,8 @@ protected:
 TEST_F(BackgroundSaveTest, QueuedWritesLandInOrderAndTheLastOneWins) {
     FakeRecord record("GameDataSave");
     record.RegisterSaveData();
+    SaveValue(record, "0");
+    Store().Flush();  // a file to rotate, however many writes merge
     for (int i = 1; i <= 200; ++i) {
         record.Change(std::to_string(i));
         Store().Save(true, false, true);
@@ -680,7 +682,7 @@ TEST_F(BackgroundSaveTest, QueuedWritesLandInOrderAndTheLastOneWins) {
     const auto decoded = SaveFileFormat::DecodeContainer(backup);
     ASSERT_EQ(decoded.records.size(), 1u);
     const int backupValue = std::stoi(nlohmann::json::parse(decoded.records[0].second).at("v").get<std::string>());
-    EXPECT_GE(backupValue, 1);
+    EXPECT_GE(backupValue, 0);
     EXPECT_LT(backupValue, 200);
     Store().mMandatory.clear();
     EXPECT_EQ(LoadedText(), RecordText("200"));

@@ -18,6 +18,7 @@
 #include "engine/render/DrawSystem.h"
 #include "framework/flow/SceneLoadManager.h"
 #include "framework/flow/TransitionFX.h"
+#include "framework/save/SaveGameManager.h"
 
 namespace {
 
@@ -58,6 +59,10 @@ int main(int argc, char** argv) {
     engine::net::Net::UseReal();
     engine::DrawSystem& drawing = engine::DrawSystem::Of(engine);
     RegisterGameScenes(engine);
+    // A save costs the frame only its text: the file steps run on the
+    // store's writer thread. Pausing, losing focus, the progress owner's
+    // removal and the end of main wait for it.
+    SaveGameManager::I().SetBackgroundWrites(true);
     engine.scenes().LoadScene("Spl");
 
     int status = 0;
@@ -79,5 +84,6 @@ int main(int argc, char** argv) {
                       std::to_string(engine.clock().time()) + " s of game time; scene '" +
                       engine.scenes().activeSceneName() + "'");
     LogEndState(engine);
+    SaveGameManager::I().SetBackgroundWrites(false);  // waits for the last writes
     return status;
 }

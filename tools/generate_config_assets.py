@@ -2,7 +2,8 @@
 """Writes the game's configuration assets (JSON under assets/).
 
 Every designer value of the roster, the stats tables, the boss and zombie
-rosters, the level economy table and the item catalogue lives in this file:
+rosters, the level economy table, the item catalogue and the physics layers lives in
+this file:
 edit the tables below and run
 
     python3 tools/generate_config_assets.py [--assets DIR]
@@ -127,6 +128,36 @@ ITEMS = [
     (13, "PowerUpTime", "Power Up Time", "Power-ups last longer."),
     (14, "SpeedUpTime", "Speed Up Time", "Speed-ups last longer."),
 ]
+
+
+# ------------------------------------------------------------ physics layers
+# Layer numbers are fixed: templates and saved scenes store them, and walls
+# must sit on 6 (projectiles treat any untagged collider there as a wall).
+# "Character" holds what the squad aims at (zombies, bosses, boxes),
+# "CharacterMain" the one body collider of each squad member, "Item" the
+# pickups and mission objects, "Bullet" projectiles and damage triggers.
+# Unlisted layers are unnamed and meet everything.
+PHYSICS_LAYERS = {
+    0: "Default",
+    6: "Wall",
+    7: "CharacterMain",
+    8: "Character",
+    9: "Bullet",
+    10: "Item",
+}
+# Pairs that never meet, neither as solids nor as triggers. Projectiles test
+# what they hit by tag, never each other, so a spray of shots makes no
+# contacts among itself.
+PHYSICS_IGNORE = [
+    ("Bullet", "Bullet"),
+]
+
+
+def physics_layers():
+    names = [""] * (max(PHYSICS_LAYERS) + 1)
+    for index, name in PHYSICS_LAYERS.items():
+        names[index] = name
+    return {"layers": names, "ignore": [list(pair) for pair in PHYSICS_IGNORE]}
 
 
 # ------------------------------------------------------------------ the rules
@@ -264,6 +295,8 @@ def build():
     files["ItemResourceData"] = {"listItemResource": [
         {"nameItem": label, "type": t, "icon": "Sprites/Items/" + name, "detail": detail}
         for (t, name, label, detail) in ITEMS]}
+
+    files["PhysicsLayers"] = physics_layers()
     return files
 
 

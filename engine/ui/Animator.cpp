@@ -10,6 +10,8 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -36,6 +38,10 @@ void Apply(GameObject& go, AnimatedProperty property, float v) {
                 group->SetAlpha(v);
             else if (auto* graphic = go.GetComponent<Graphic>())
                 graphic->SetAlpha(v);
+            else if (auto* sprite = go.GetComponent<SpriteRenderer>())
+                sprite->SetAlpha(v);
+            else if (auto* skeleton = go.GetComponent<SkeletonAnimation>())
+                skeleton->skeleton.color.a = v;
             break;
         case AnimatedProperty::Scale: {
             const Vec3 s = t.localScale();

@@ -5,7 +5,10 @@
 // Clips (data): a duration, a loop flag, tracks and events.
 //   A track animates one property of the object at `path` ("" = the
 //   animator's own object, "Panel/Content" = a descendant by child names):
-//     alpha      its CanvasGroup's alpha, else its graphic's colour alpha;
+//     alpha      the first the object has of: its CanvasGroup's alpha, its
+//                UI graphic's colour alpha, its world sprite's colour alpha,
+//                its skeleton's colour alpha (world or UI skeleton), so one
+//                clip fades popups and world overlays such as the darkness;
 //     scale      local scale x and y (z kept); scaleX, scaleY one axis;
 //     positionX, positionY   anchored position (RectTransform), else local position;
 //     rotation   local z rotation in degrees;

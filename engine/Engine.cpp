@@ -119,6 +119,7 @@ void Engine::step(float dt) {
     world_->RunFirstFrames();
     world_->ForEachActive([](Component& c) { c.Tick(); });
     sequences_->Run(SequencePhase::Update);
+    RunHooks(FrameHook::DelayedCalls);
     tweens_->Update(clock_.deltaTime_, clock_.unscaledDeltaTime_);
     RunHooks(FrameHook::Skeletons);
     RunHooks(FrameHook::Animators);

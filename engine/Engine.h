@@ -13,7 +13,7 @@
 //      sequences waiting for the fixed step
 //   5. OnFirstFrame again (components made during the fixed steps)
 //   6. Tick
-//   7. timed sequences resume
+//   7. timed sequences resume, then frame hooks: delayed calls
 //   8. tweens
 //   9. frame hooks: skeletons, then animators
 //  10. LateTick
@@ -54,7 +54,7 @@ struct EngineOptions {
     std::filesystem::path assetsFolder;  // configuration assets (JSON)
 };
 
-enum class FrameHook { Input, FixedStep, Skeletons, Animators, CameraFollow, Draw };
+enum class FrameHook { Input, FixedStep, Skeletons, Animators, CameraFollow, Draw, DelayedCalls };
 
 class Engine {
 public:

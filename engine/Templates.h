@@ -1,11 +1,23 @@
 #pragma once
 // Object templates by resource path ("Prefabs/UI/MainUI/GameplayMenu",
-// "Levels/Level_12", ...). A template is a recipe that builds an object tree
-// with its fields set; instantiating runs it staged, so no callback sees a
-// half-built object, then activates the tree (parents first, components in
-// order) unless the caller asks for it to stay inactive, so it can set fields
-// before OnShow.
+// "Levels/Level_12", ...). A template is either a recipe registered by code
+// that builds an object tree with its fields set, or data: the asset
+// "Templates/<path>" (assets/Templates/<path>.json), an object tree with
+// components by registered type name and their fields (DataTemplate.h).
+// A recipe registered for a path wins over data of the same path.
+//
+// Instantiating runs the build staged, so no callback sees a half-built
+// object, then activates the tree (parents first, components in order)
+// unless the caller asks for it to stay inactive, so it can set fields
+// before OnShow. A build that fails (a recipe that throws, data that cannot
+// be built) is logged with its reason and leaves nothing in the scene: the
+// objects it had made are destroyed (they never got a callback).
+//
+// Data is read and checked once per path, at the first look-up; a refused
+// description is logged then (naming the file and the entry) and every
+// Instantiate of it logs the reason again and gives nullptr.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +30,7 @@ namespace engine {
 class World;
 class GameObject;
 class Transform;
+class DataTemplate;
 
 struct InstantiateOptions {
     bool active = true;             // false: the root stays inactive
@@ -28,12 +41,18 @@ struct InstantiateOptions {
 class Templates {
 public:
     using Recipe = std::function<GameObject*(World&)>;
+    // Where data templates live among the assets.
+    static constexpr std::string_view kDataFolder = "Templates/";
 
-    explicit Templates(World& world) : world_(world) {}
+    explicit Templates(World& world);
+    ~Templates();
 
     void Register(std::string path, Recipe recipe);
-    bool Has(std::string_view path) const { return recipes_.count(std::string(path)) > 0; }
-    // Silent look-up, as a resource load is: callers that need a line log it.
+    // A recipe or a data file exists for the path (the data is not read).
+    bool Has(std::string_view path) const;
+    // Silent look-up, as a resource load is: callers that need a line log
+    // it. A data template is read on the first look-up (a refused one logs
+    // its reason then, and gives nullptr).
     const Recipe* Find(std::string_view path) const;
 
     // Builds the template under `parent` (keeping its local layout). A missing
@@ -41,8 +60,13 @@ public:
     GameObject* Instantiate(std::string_view path, Transform* parent = nullptr, InstantiateOptions options = {});
 
 private:
+    const Recipe* FindData(std::string_view path) const;
+
     World& world_;
     std::unordered_map<std::string, Recipe> recipes_;
+    // Data templates read so far: their recipe, or the reason they were refused.
+    mutable std::unordered_map<std::string, Recipe> dataRecipes_;
+    mutable std::unordered_map<std::string, std::string> refused_;
 };
 
 }  // namespace engine

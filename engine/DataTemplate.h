@@ -1,0 +1,92 @@
+#pragma once
+// A template described by data: an object tree whose components are named
+// by their registered type (ComponentTypes.h) with their fields. Templates
+// (Templates.h) reads one from the asset "Templates/<path>" when no code
+// recipe has that path, and instantiates it by the same call.
+//
+//   {"name": "Darkness", "tag": "Untagged", "layer": "Default", "active": false,
+//    "position": [0, 0], "rotation": 0, "scale": [1, 1],
+//    "components": [
+//      {"type": "SpriteRenderer", "fields": {"sprite": "Dark", "sortingLayer": "AboveWall"}},
+//      {"type": "DarkModeControl", "enabled": true, "fields": {"content": "Overlay"}}],
+//    "children": [{"name": "Overlay", "components": []}]}
+//
+// Every member but "name" is optional: tag "Untagged", layer 0, active,
+// local position (0, 0, 0), rotation 0, scale (1, 1, 1), no components or
+// children; a component is enabled unless "enabled" says false. "layer" is a
+// number 0..31 or a name of the physics layer table. Positions, rotation and
+// scale are local (the root's are relative to the parent it is built under).
+// Paths in reference fields start below the root ("Overlay", "Rooms/Room0";
+// "." is the root itself) and follow child names; the first child of a name
+// wins.
+//
+// Reading checks the whole description before anything is built: an unknown
+// member, component type or field, a value of the wrong form or a reference
+// to a path the tree does not have refuses the template with one line that
+// names the file and the entry ("Templates/Levels/Level_3: object
+// 'Level_3/Rooms/Room0', component 2 'RoomController': unknown field
+// 'wavez'"). Building makes the objects, then their components, then sets
+// the fields in each type's registration order; a failure there (a setter
+// that throws, a reference to a component the object lacks) destroys what
+// was built and gives the reason, so nothing half-built stays in the scene.
+// The caller stages the build (no callback runs before it is complete).
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class World;
+class GameObject;
+struct ComponentType;
+
+class DataTemplate {
+public:
+    // Layer number for a layer name, -1 when unknown.
+    using LayerNames = std::function<int(std::string_view)>;
+
+    // `source` names the file in error lines. Null (and the reason in
+    // `error`) when the description is refused.
+    static std::shared_ptr<const DataTemplate> Parse(const nlohmann::json& json, std::string source,
+                                                     const LayerNames& layers, std::string* error);
+
+    // Builds the tree as new objects of `world` (a root of the active
+    // scene). Null (and the reason) when building failed; what was built is
+    // then destroyed.
+    GameObject* Build(World& world, std::string* error) const;
+
+    const std::string& source() const { return source_; }
+
+private:
+    struct ComponentData {
+        const ComponentType* type = nullptr;
+        bool enabled = true;
+        nlohmann::json fields;
+        std::string entry;  // "object 'A/B', component 2 'Type'", for error lines
+    };
+    struct ObjectData {
+        std::string name;
+        std::string tag = "Untagged";
+        int layer = 0;
+        bool active = true;
+        Vec3 position{};
+        float rotation = 0;
+        Vec3 scale{1, 1, 1};
+        std::vector<ComponentData> components;
+        std::vector<ObjectData> children;
+    };
+    class Reader;
+    class Builder;
+
+    ObjectData root_;
+    std::string source_;
+};
+
+}  // namespace engine

@@ -1,0 +1,292 @@
+// Templates from data: an object tree with components by registered type
+// name and their fields, instantiated by the same call as code recipes;
+// refused descriptions name the file and the entry, and a failed build
+// leaves nothing in the scene.
+#include "engine/DataTemplate.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Assets.h"
+#include "engine/ComponentTypes.h"
+#include "engine/Log.h"
+#include "engine/Templates.h"
+#include "engine/World.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Animator.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using nlohmann::json;
+
+enum class GateKind { Normal, Bonus, Dark };
+
+// A base with fields of its own, taken over by the derived type.
+class LevelPart : public engine::Component {
+public:
+    std::string label;
+};
+
+class Gate : public LevelPart {
+public:
+    int count = 0;
+    float speed = 1;
+    GateKind kind = GateKind::Normal;
+    engine::Vec3 point{};
+    engine::Color tint{};
+    std::vector<int> waves;
+    engine::Ref<engine::GameObject> arrow;
+    engine::Ref<engine::SpriteRenderer> sprite;
+    std::vector<engine::Ref<engine::GameObject>> spawnPoints;
+
+    void SetLimit(int limit) {
+        if (limit < 0) throw std::invalid_argument("a limit below 0");
+        limit_ = limit;
+    }
+    int limit() const { return limit_; }
+    void OnCreate() override {
+        seen.push_back(name() + " count " + std::to_string(count));
+        ++createdCount;
+    }
+    static inline int createdCount = 0;
+    static inline std::vector<std::string> seen;  // what each OnCreate saw
+
+private:
+    int limit_ = 0;
+};
+
+void RegisterTypes() {
+    static const bool once = [] {
+        engine::ComponentTypes::RegisterBase<LevelPart>("LevelPart").Field("label", &LevelPart::label);
+        engine::ComponentTypes::Register<Gate>("Gate")
+            .Fields("LevelPart")
+            .Field("count", &Gate::count)
+            .Field("speed", &Gate::speed)
+            .Field("kind", &Gate::kind)
+            .Field("point", &Gate::point)
+            .Field("tint", &Gate::tint)
+            .Field("waves", &Gate::waves)
+            .Field("arrow", &Gate::arrow)
+            .Field("sprite", &Gate::sprite)
+            .Field("spawnPoints", &Gate::spawnPoints)
+            .Property("limit", &Gate::SetLimit);
+        return true;
+    }();
+    (void)once;
+}
+
+json LevelJson() {
+    return json::parse(R"({
+        "name": "Level_T", "tag": "Level",
+        "components": [{"type": "Gate", "fields": {
+            "label": "exit", "count": 3, "speed": 2.5, "kind": 2, "point": [1, 2], "tint": [1, 0, 0, 0.5],
+            "waves": [4, 5], "arrow": "Gate/Arrow", "sprite": "Gate/Arrow", "spawnPoints": ["Spawns/A", "Spawns/B", "."],
+            "limit": 7}}],
+        "children": [
+            {"name": "Gate", "layer": "Wall", "position": [5, 6, 0], "rotation": 90, "scale": [-1, 1],
+             "children": [{"name": "Arrow", "active": false,
+                           "components": [{"type": "SpriteRenderer", "enabled": false,
+                                           "fields": {"sprite": "Arrow", "sortingLayer": "AboveWall", "sortingOrder": 3}}]}]},
+            {"name": "Spawns", "layer": 8, "children": [{"name": "A"}, {"name": "B"}]}
+        ]})");
+}
+
+class DataTemplateTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        RegisterTypes();
+        Gate::createdCount = 0;
+        Gate::seen.clear();
+    }
+    void Put(const std::string& path, json j) { eng().assets().Put(std::string("Templates/") + path, std::move(j)); }
+    engine::GameObject* Child(engine::GameObject* go, const char* name) {
+        engine::Transform* t = go->transform().Find(name);
+        return t ? &t->gameObject() : nullptr;
+    }
+};
+
+TEST_F(DataTemplateTest, BuildsTheTreeComponentsFieldsAndReferencesOfEachInstance) {
+    Put("Levels/Level_T", LevelJson());
+    ASSERT_TRUE(eng().templates().Has("Levels/Level_T"));
+    engine::GameObject* first = eng().templates().Instantiate("Levels/Level_T");
+    engine::InstantiateOptions inactive;
+    inactive.active = false;
+    engine::GameObject* second = eng().templates().Instantiate("Levels/Level_T", nullptr, inactive);
+    ASSERT_TRUE(first && second);
+
+    EXPECT_EQ(first->tag(), "Level");
+    engine::GameObject* gateObject = Child(first, "Gate");
+    ASSERT_TRUE(gateObject);
+    EXPECT_EQ(gateObject->layer(), 6) << "layer by its name in the physics layer table";
+    EXPECT_EQ(Child(first, "Spawns")->layer(), 8);
+    EXPECT_EQ(gateObject->transform().localPosition(), (engine::Vec3{5, 6, 0}));
+    EXPECT_FLOAT_EQ(gateObject->transform().localRotation(), 90);
+    EXPECT_EQ(gateObject->transform().localScale(), (engine::Vec3{-1, 1, 0}));
+    engine::GameObject* arrow = Child(gateObject, "Arrow");
+    ASSERT_TRUE(arrow);
+    EXPECT_FALSE(arrow->activeSelf());
+    auto* sprite = arrow->GetComponent<engine::SpriteRenderer>();
+    ASSERT_TRUE(sprite);
+    EXPECT_FALSE(sprite->enabled());
+    EXPECT_EQ(sprite->sprite(), "Arrow");
+    EXPECT_EQ(sprite->sortingLayerName(), "AboveWall");
+    EXPECT_EQ(sprite->sortingOrder(), 3);
+
+    auto* gate = first->GetComponent<Gate>();
+    ASSERT_TRUE(gate);
+    EXPECT_EQ(gate->label, "exit") << "a field of the registered base";
+    EXPECT_EQ(gate->count, 3);
+    EXPECT_FLOAT_EQ(gate->speed, 2.5f);
+    EXPECT_EQ(gate->kind, GateKind::Dark);
+    EXPECT_EQ(gate->point, (engine::Vec3{1, 2, 0}));
+    EXPECT_EQ(gate->tint, (engine::Color{1, 0, 0, 0.5f}));
+    EXPECT_EQ(gate->waves, (std::vector<int>{4, 5}));
+    EXPECT_EQ(gate->limit(), 7);
+    EXPECT_TRUE(gate->arrow == arrow);
+    EXPECT_TRUE(gate->sprite == sprite);
+    ASSERT_EQ(gate->spawnPoints.size(), 3u);
+    EXPECT_TRUE(gate->spawnPoints[0] == Child(Child(first, "Spawns"), "A"));
+    EXPECT_TRUE(gate->spawnPoints[1] == Child(Child(first, "Spawns"), "B"));
+    EXPECT_TRUE(gate->spawnPoints[2] == first) << "\".\" is the root";
+
+    // The second instance refers to its own objects and stayed inactive.
+    auto* other = second->GetComponent<Gate>();
+    EXPECT_FALSE(second->activeSelf());
+    EXPECT_TRUE(other->arrow == Child(Child(second, "Gate"), "Arrow"));
+    EXPECT_FALSE(other->arrow == arrow);
+    EXPECT_EQ(Gate::createdCount, 1) << "an inactive root's components wait for their activation";
+}
+
+TEST_F(DataTemplateTest, FieldsAreSetBeforeAnyCallback) {
+    Put("WithFields", json::parse(R"({"name": "Data", "components": [{"type": "Gate", "fields": {"count": 9}}]})"));
+    ASSERT_TRUE(eng().templates().Instantiate("WithFields"));
+    EXPECT_EQ(Gate::seen, (std::vector<std::string>{"Data count 9"}));
+}
+
+TEST_F(DataTemplateTest, RefusedDescriptionsNameTheFileAndTheEntryAndBuildNothing) {
+    struct Case {
+        const char* json;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {R"({"name": "L", "components": [{"type": "Gaet"}]})", "object 'L', component 1 'Gaet': unknown component type 'Gaet'"},
+        {R"({"name": "L", "children": [{"name": "Room", "components": [{"type": "SpriteRenderer"}, {"type": "Gate", "fields": {"cuont": 1}}]}]})",
+         "object 'L/Room', component 2 'Gate': unknown field 'cuont'"},
+        {R"({"name": "L", "components": [{"type": "Gate", "fields": {"count": 1.5}}]})", "field 'count' expects an integer"},
+        {R"({"name": "L", "components": [{"type": "Gate", "fields": {"count": 3000000000}}]})", "expects an integer (out of range)"},
+        {R"({"name": "L", "components": [{"type": "Gate", "fields": {"waves": [1, "2"]}}]})",
+         "field 'waves' expects an array of an integer (element 1 is not an integer)"},
+        {R"({"name": "L", "components": [{"type": "Gate", "fields": {"point": [1]}}]})", "field 'point' expects [x, y] or [x, y, z]"},
+        {R"({"name": "L", "components": [{"type": "Gate", "fields": {"arrow": "Nowhere"}}]})",
+         "component 1 'Gate': field 'arrow': refers to 'Nowhere', which the template does not have"},
+        {R"({"name": "L", "components": [{"type": "LevelPart"}]})", "registered for its fields only"},
+        {R"({"name": "L", "components": [{"type": "Gate", "feilds": {}}]})", "component 1 'Gate': unknown member \"feilds\""},
+        {R"({"name": "L", "layer": "Water"})", "object 'L': unknown layer 'Water'"},
+        {R"({"name": "L", "layer": 32})", "layer 32 is not within 0..31"},
+        {R"({"name": "L", "children": [{"name": "A"}, {"nmae": "B"}]})", "object 'L/#1': needs a text \"name\""},
+        {R"({"name": "L", "postion": [0, 0]})", "object 'L': unknown member \"postion\""},
+        {R"({"name": "L", "components": [{"type": "Animator", "fields": {"states": {"Dark": {"loop": true}}}}]})",
+         "field 'states' expects an object of state names to clips (state 'Dark'"},
+    };
+    const size_t objects = eng().world().ObjectCount();
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        const std::string path = "Bad/T" + std::to_string(n++);
+        Put(path, json::parse(c.json));
+        engine::LogCapture log;
+        EXPECT_EQ(eng().templates().Find(path), nullptr);
+        EXPECT_EQ(log.CountContaining(engine::LogLevel::Error, "Templates/" + path + ": "), 1) << "refused once, when read";
+        EXPECT_EQ(log.CountContaining(engine::LogLevel::Error, c.line), 1);
+        EXPECT_EQ(eng().templates().Instantiate(path), nullptr);
+        EXPECT_EQ(log.CountContaining(engine::LogLevel::Error, "cannot be built"), 1);
+        EXPECT_EQ(eng().world().ObjectCount(), objects);
+    }
+}
+
+TEST_F(DataTemplateTest, AFailingBuildLeavesNothingInTheScene) {
+    struct Case {
+        const char* what;
+        const char* json;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"a setter that throws",
+         R"({"name": "L", "children": [{"name": "A", "components": [{"type": "Gate", "fields": {"limit": -1}}]}]})",
+         "object 'L/A', component 1 'Gate': field 'limit': a limit below 0"},
+        {"a reference to a component the object lacks",
+         R"({"name": "L", "components": [{"type": "Gate", "fields": {"sprite": "Plain"}}], "children": [{"name": "Plain"}]})",
+         "field 'sprite': the object at 'Plain' has no component of the field's type"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = "Broken/T" + std::to_string(n++);
+        Put(path, json::parse(c.json));
+        const size_t roots = eng().world().RootObjects(eng().world().activeScene()).size();
+        engine::LogCapture log;
+        EXPECT_EQ(eng().templates().Instantiate(path), nullptr);
+        EXPECT_EQ(log.CountContaining(engine::LogLevel::Error, c.line), 1);
+        EXPECT_EQ(eng().world().RootObjects(eng().world().activeScene()).size(), roots);
+        EXPECT_EQ(eng().world().FindObject("L"), nullptr);
+        EXPECT_EQ(Gate::createdCount, 0) << "no callback reached the half-built tree";
+        Frames(1);
+    }
+}
+
+TEST_F(DataTemplateTest, AThrowingRecipeLeavesNothingEither) {
+    eng().templates().Register("Half", [](engine::World& w) -> engine::GameObject* {
+        engine::GameObject* root = w.CreateObject("HalfRoot");
+        w.CreateObject("Child", &root->transform())->AddComponent<Gate>();
+        w.CreateObject("SecondRoot")->AddComponent<Gate>();
+        throw std::runtime_error("no pool");
+    });
+    const size_t roots = eng().world().RootObjects(eng().world().activeScene()).size();
+    engine::LogCapture log;
+    EXPECT_EQ(eng().templates().Instantiate("Half"), nullptr);
+    EXPECT_EQ(log.CountContaining(engine::LogLevel::Error, "Template 'Half' failed while building: no pool"), 1);
+    EXPECT_EQ(eng().world().RootObjects(eng().world().activeScene()).size(), roots);
+    EXPECT_EQ(eng().world().FindObject("SecondRoot"), nullptr);
+    Frames(1);
+    EXPECT_EQ(Gate::createdCount, 0);
+}
+
+TEST_F(DataTemplateTest, ACodeRecipeWinsOverDataOfTheSamePath) {
+    Put("Prefabs/Thing", json::parse(R"({"name": "FromData"})"));
+    EXPECT_EQ(eng().templates().Instantiate("Prefabs/Thing")->name(), "FromData");
+    eng().templates().Register("Prefabs/Thing", [](engine::World& w) { return w.CreateObject("FromCode"); });
+    EXPECT_EQ(eng().templates().Instantiate("Prefabs/Thing")->name(), "FromCode");
+    EXPECT_FALSE(eng().templates().Has("Prefabs/Nothing"));
+}
+
+// The darkness overlay as data: a sprite whose animator states and triggers
+// come from the template.
+TEST_F(DataTemplateTest, DarknessOverlayFromData) {
+    Put("Prefabs/Darkness", json::parse(R"({
+        "name": "Darkness", "components": [
+            {"type": "SpriteRenderer", "fields": {"sprite": "Dark", "color": [0, 0, 0, 0], "sortingLayer": "AboveWall"}},
+            {"type": "Animator", "fields": {
+                "states": {"Dark": {"duration": 0.5, "tracks": [{"property": "alpha", "keys": [[0, 0], [0.5, 1]]}]},
+                           "CloseDark": {"duration": 0.5, "tracks": [{"property": "alpha", "keys": [[0, 1], [0.5, 0]]}]}},
+                "transitions": [{"trigger": "dark", "to": "Dark"}, {"trigger": "close dark", "to": "CloseDark"}]}}]})"));
+    engine::GameObject* go = eng().templates().Instantiate("Prefabs/Darkness");
+    ASSERT_TRUE(go);
+    auto* sprite = go->GetComponent<engine::SpriteRenderer>();
+    go->GetComponent<engine::Animator>()->SetTrigger("dark");
+    Frames(1, 0.25f);
+    EXPECT_NEAR(sprite->color().a, 0.5f, 1e-4f);
+    Frames(2, 0.25f);
+    EXPECT_FLOAT_EQ(sprite->color().a, 1.0f);
+    go->GetComponent<engine::Animator>()->SetTrigger("close dark");
+    Frames(2, 0.25f);
+    EXPECT_FLOAT_EQ(sprite->color().a, 0.0f);
+}
+
+}  // namespace

@@ -210,6 +210,8 @@ struct ComponentType {
     // Adds a fresh component to an object; empty for a type registered for
     // its fields only (an abstract base).
     std::function<Component*(GameObject&)> add;
+    // Whether a component is of this type (or derives from it).
+    std::function<bool(const Component&)> is;
     std::vector<FieldInfo> fields;  // in registration order
 
     const FieldInfo* FindField(std::string_view field) const;
@@ -280,6 +282,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "only components are registered");
         ComponentType& type = Entry(std::move(name));
         type.add = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
+        type.is = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         return ComponentTypeBuilder<T>(type);
     }
     // A type registered for its fields only, which derived types take over.
@@ -288,6 +291,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "only components are registered");
         ComponentType& type = Entry(std::move(name));
         type.add = nullptr;
+        type.is = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         return ComponentTypeBuilder<T>(type);
     }
     // nullptr when no type has that name.

@@ -8,6 +8,7 @@
 
 #include "engine/ComponentTypes.h"
 #include "engine/GameObject.h"
+#include "engine/Templates.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -21,26 +22,41 @@ struct Refusal {
 
 std::string ObjectEntry(const std::string& display) { return "object '" + display + "'"; }
 
+std::string JoinPath(const std::string& rel, const std::string& name) { return rel == "." ? name : rel + "/" + name; }
+
+// The object at `path` ("A/B") below `from`, or nullptr.
+GameObject* Walk(GameObject* from, std::string_view path) {
+    Transform* t = &from->transform();
+    while (t && !path.empty()) {
+        const size_t slash = path.find('/');
+        t = t->Find(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return t ? &t->gameObject() : nullptr;
+}
+
 }  // namespace
 
 class DataTemplate::Reader {
 public:
-    Reader(const std::string& source, const LayerNames& layers) : source_(source), layers_(layers) {}
+    Reader(const std::string& source, const Environment& environment) : source_(source), env_(environment) {}
 
     void ReadObject(const nlohmann::json& j, ObjectData& out, const std::string& parentDisplay, size_t index,
-                const std::string& parentRel) {
-        if (!j.is_object()) Fail(ObjectEntry(parentDisplay + "/#" + std::to_string(index)), "is not an object");
+                    const std::string& parentRel) {
+        const std::string unnamed =
+            ObjectEntry(parentDisplay.empty() ? "#root" : parentDisplay + "/#" + std::to_string(index));
+        if (!j.is_object()) Fail(unnamed, "is not an object");
         const auto name = j.find("name");
-        if (name == j.end() || !name->is_string())
-            Fail(ObjectEntry(parentDisplay.empty() ? "#root" : parentDisplay + "/#" + std::to_string(index)),
-                 "needs a text \"name\"");
+        if (name == j.end() || !name->is_string()) Fail(unnamed, "needs a text \"name\"");
         out.name = name->get<std::string>();
         const std::string display = parentDisplay.empty() ? out.name : parentDisplay + "/" + out.name;
-        const std::string rel = parentRel.empty() ? "." : (parentRel == "." ? out.name : parentRel + "/" + out.name);
-        const std::string entry = ObjectEntry(display);
+        const std::string rel = parentRel.empty() ? "." : JoinPath(parentRel, out.name);
+        out.entry = ObjectEntry(display);
+        const std::string& entry = out.entry;
         paths_.insert(rel);
 
         std::string why;
+        bool overrides = false;
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
             const nlohmann::json& v = it.value();
@@ -59,9 +75,20 @@ public:
             } else if (key == "rotation") {
                 if (!v.is_number()) Fail(entry, "\"rotation\" is not a number");
                 out.rotation = v.get<float>();
+            } else if (key == "template") {
+                if (!v.is_string()) Fail(entry, "\"template\" is not a text");
+                out.templatePath = v.get<std::string>();
+                if (!env_.templateExists || !env_.templateExists(out.templatePath))
+                    Fail(entry, "no template '" + out.templatePath + "'");
+                instances_.insert(rel);
             } else if (key == "components") {
                 if (!v.is_array()) Fail(entry, "\"components\" is not an array");
-                for (size_t i = 0; i < v.size(); ++i) out.components.push_back(ReadComponent(v[i], entry, i));
+                for (size_t i = 0; i < v.size(); ++i)
+                    out.components.push_back(ReadComponent(v[i], entry + ", component " + std::to_string(i + 1)));
+            } else if (key == "overrides") {
+                if (!v.is_array()) Fail(entry, "\"overrides\" is not an array");
+                overrides = true;
+                for (size_t i = 0; i < v.size(); ++i) out.overrides.push_back(ReadOverride(v[i], entry, i));
             } else if (key == "children") {
                 if (!v.is_array()) Fail(entry, "\"children\" is not an array");
                 out.children.resize(v.size());
@@ -70,17 +97,28 @@ public:
                 Fail(entry, "unknown member \"" + key + "\"");
             }
         }
+        if (overrides && out.templatePath.empty()) Fail(entry, "\"overrides\" needs a \"template\"");
     }
 
-    // Every reference names a path of the tree.
+    // Every reference names a path of the tree, or one inside an instance
+    // (checked when built).
     void CheckReferences() const {
-        for (const auto& [path, entry] : references_)
-            if (!paths_.count(path)) Fail(entry, "refers to '" + path + "', which the template does not have");
+        for (const auto& [path, entry] : references_) {
+            if (paths_.count(path) || InsideInstance(path)) continue;
+            Fail(entry, "refers to '" + path + "', which the template does not have");
+        }
     }
 
 private:
     [[noreturn]] void Fail(const std::string& entry, const std::string& what) const {
         throw Refusal{source_ + ": " + entry + ": " + what};
+    }
+
+    bool InsideInstance(const std::string& path) const {
+        for (size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0;
+             slash = path.rfind('/', slash - 1))
+            if (instances_.count(path.substr(0, slash))) return true;
+        return false;
     }
 
     static Vec3 ReadVec3(const nlohmann::json& v) {
@@ -94,14 +132,15 @@ private:
             return static_cast<int>(n);
         }
         if (!v.is_string()) Fail(entry, "\"layer\" is neither a number nor a layer name");
-        const int n = layers_ ? layers_(v.get<std::string>()) : -1;
+        const int n = env_.layerNamed ? env_.layerNamed(v.get<std::string>()) : -1;
         if (n < 0) Fail(entry, "unknown layer '" + v.get<std::string>() + "'");
         return n;
     }
 
-    ComponentData ReadComponent(const nlohmann::json& j, const std::string& objectEntry, size_t index) {
+    // {"type", "enabled", "fields"}, plus "path" when `path` is given (overrides).
+    ComponentData ReadComponent(const nlohmann::json& j, const std::string& numbered, bool addable = true,
+                                std::string* path = nullptr) {
         ComponentData out;
-        const std::string numbered = objectEntry + ", component " + std::to_string(index + 1);
         if (!j.is_object()) Fail(numbered, "is not an object");
         const auto type = j.find("type");
         if (type == j.end() || !type->is_string()) Fail(numbered, "needs a text \"type\"");
@@ -109,7 +148,8 @@ private:
         out.entry = numbered + " '" + typeName + "'";
         out.type = ComponentTypes::Find(typeName);
         if (!out.type) Fail(out.entry, "unknown component type '" + typeName + "'");
-        if (!out.type->add) Fail(out.entry, "type '" + typeName + "' is registered for its fields only and cannot be added");
+        if (addable && !out.type->add)
+            Fail(out.entry, "type '" + typeName + "' is registered for its fields only and cannot be added");
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
             if (key == "type") continue;
@@ -119,6 +159,9 @@ private:
             } else if (key == "fields") {
                 if (!it.value().is_object()) Fail(out.entry, "\"fields\" is not an object");
                 out.fields = it.value();
+            } else if (key == "path" && path) {
+                if (!it.value().is_string()) Fail(out.entry, "\"path\" is not a text");
+                *path = it.value().get<std::string>();
             } else {
                 Fail(out.entry, "unknown member \"" + key + "\"");
             }
@@ -138,18 +181,25 @@ private:
         return out;
     }
 
+    OverrideData ReadOverride(const nlohmann::json& j, const std::string& objectEntry, size_t index) {
+        OverrideData out;
+        out.component = ReadComponent(j, objectEntry + ", override " + std::to_string(index + 1), false, &out.path);
+        return out;
+    }
+
     const std::string& source_;
-    const LayerNames& layers_;
+    const Environment& env_;
     std::unordered_set<std::string> paths_;
+    std::unordered_set<std::string> instances_;
     std::vector<std::pair<std::string, std::string>> references_;  // path, entry
 };
 
 std::shared_ptr<const DataTemplate> DataTemplate::Parse(const nlohmann::json& json, std::string source,
-                                                        const LayerNames& layers, std::string* error) {
+                                                        const Environment& environment, std::string* error) {
     auto tpl = std::make_shared<DataTemplate>();
     tpl->source_ = std::move(source);
     try {
-        Reader reader(tpl->source_, layers);
+        Reader reader(tpl->source_, environment);
         reader.ReadObject(json, tpl->root_, "", 0, "");
         reader.CheckReferences();
     } catch (const Refusal& r) {
@@ -161,24 +211,36 @@ std::shared_ptr<const DataTemplate> DataTemplate::Parse(const nlohmann::json& js
 
 class DataTemplate::Builder : public TemplateRefs {
 public:
-    explicit Builder(World& world) : world_(world) {}
+    Builder(World& world, Templates& templates) : world_(world), templates_(templates) {}
 
     GameObject* ObjectAt(std::string_view path) const override {
-        auto it = objects_.find(std::string(path));
-        return it == objects_.end() ? nullptr : it->second;
+        const std::string key(path);
+        if (auto it = objects_.find(key); it != objects_.end()) return it->second;
+        // A path into an instance: its deepest listed object, then child names.
+        for (size_t slash = key.rfind('/'); slash != std::string::npos && slash > 0; slash = key.rfind('/', slash - 1))
+            if (auto it = objects_.find(key.substr(0, slash)); it != objects_.end())
+                return Walk(it->second, std::string_view(key).substr(slash + 1));
+        return nullptr;
     }
 
     GameObject* Make(const ObjectData& d, GameObject* parent, const std::string& rel) {
-        GameObject* go = world_.CreateObject(d.name, parent ? &parent->transform() : nullptr);
+        GameObject* go = nullptr;
+        if (!d.templatePath.empty()) {
+            go = templates_.Instantiate(d.templatePath, parent ? &parent->transform() : nullptr);
+            if (!go) throw std::runtime_error(d.entry + ": its template '" + d.templatePath + "' could not be built");
+            go->SetName(d.name);
+        } else {
+            go = world_.CreateObject(d.name, parent ? &parent->transform() : nullptr);
+        }
         if (!root_) root_ = go;
-        go->SetTag(d.tag);
-        go->SetLayer(d.layer);
-        go->transform().SetLocalPosition(d.position);
-        go->transform().SetLocalRotation(d.rotation);
-        go->transform().SetLocalScale(d.scale);
+        if (d.tag) go->SetTag(*d.tag);
+        if (d.layer) go->SetLayer(*d.layer);
+        if (d.position) go->transform().SetLocalPosition(*d.position);
+        if (d.rotation) go->transform().SetLocalRotation(*d.rotation);
+        if (d.scale) go->transform().SetLocalScale(*d.scale);
         objects_.emplace(rel, go);  // the first child of a name wins
         for (const ComponentData& c : d.components) {
-            engine::Component* made = nullptr;
+            Component* made = nullptr;
             try {
                 made = c.type->add(*go);
             } catch (const std::exception& e) {
@@ -186,9 +248,20 @@ public:
             }
             components_.emplace_back(made, &c);
         }
-        for (const ObjectData& child : d.children)
-            Make(child, go, rel == "." ? child.name : rel + "/" + child.name);
-        go->SetActive(d.active);
+        for (const OverrideData& o : d.overrides) {
+            GameObject* target = o.path.empty() ? go : Walk(go, o.path);
+            if (!target) throw std::runtime_error(o.component.entry + ": the instance has no object '" + o.path + "'");
+            Component* found = nullptr;
+            for (const auto& c : target->components())
+                if (c->IsAlive() && o.component.type->is(*c)) {
+                    found = c.get();
+                    break;
+                }
+            if (!found) throw std::runtime_error(o.component.entry + ": the instance has no such component there");
+            components_.emplace_back(found, &o.component);
+        }
+        for (const ObjectData& child : d.children) Make(child, go, JoinPath(rel, child.name));
+        if (d.active) go->SetActive(*d.active);
         return go;
     }
 
@@ -205,20 +278,21 @@ public:
             }
         }
         for (auto& [component, data] : components_)
-            if (!data->enabled) component->SetEnabled(false);
+            if (data->enabled) component->SetEnabled(*data->enabled);
     }
 
     GameObject* root() const { return root_; }
 
 private:
     World& world_;
+    Templates& templates_;
     GameObject* root_ = nullptr;
     std::unordered_map<std::string, GameObject*> objects_;
-    std::vector<std::pair<engine::Component*, const ComponentData*>> components_;
+    std::vector<std::pair<Component*, const ComponentData*>> components_;
 };
 
-GameObject* DataTemplate::Build(World& world, std::string* error) const {
-    Builder builder(world);
+GameObject* DataTemplate::Build(World& world, Templates& templates, std::string* error) const {
+    Builder builder(world, templates);
     try {
         builder.Make(root_, nullptr, ".");
         builder.SetFields();

@@ -38,11 +38,13 @@ const Templates::Recipe* Templates::FindData(std::string_view path) const {
         refused_.emplace(key, asset + ": not readable JSON");
         return nullptr;
     }
-    DataTemplate::LayerNames layers = [&engine](std::string_view name) {
+    DataTemplate::Environment environment;
+    environment.layerNamed = [&engine](std::string_view name) {
         return PhysicsWorld::Of(engine).layers().NameToLayer(name);
     };
+    environment.templateExists = [this](std::string_view other) { return Has(other); };
     std::string error;
-    std::shared_ptr<const DataTemplate> data = DataTemplate::Parse(*json, asset, layers, &error);
+    std::shared_ptr<const DataTemplate> data = DataTemplate::Parse(*json, asset, environment, &error);
     if (!data) {
         Log::Error("Template '" + key + "' refused: " + error);
         refused_.emplace(key, std::move(error));
@@ -50,7 +52,7 @@ const Templates::Recipe* Templates::FindData(std::string_view path) const {
     }
     Recipe recipe = [data](World& world) -> GameObject* {
         std::string why;
-        GameObject* root = data->Build(world, &why);
+        GameObject* root = data->Build(world, world.engine().templates(), &why);
         if (!root) throw std::runtime_error(why);
         return root;
     };
@@ -66,6 +68,16 @@ GameObject* Templates::Instantiate(std::string_view path, Transform* parent, Ins
             Log::Error("Template '" + std::string(path) + "' not found");
         return nullptr;
     }
+    if (depth_ >= kMaxDepth) {
+        Log::Error("Template '" + std::string(path) + "' nests more than " + std::to_string(kMaxDepth) +
+                   " templates deep (does it contain itself?)");
+        return nullptr;
+    }
+    struct Depth {
+        int& n;
+        explicit Depth(int& d) : n(++d) {}
+        ~Depth() { --n; }
+    } depth(depth_);
     World& world = world_;
     world.BeginStaging();
     // New roots of the build are appended to the active scene's list.

@@ -13,6 +13,10 @@
 // be built) is logged with its reason and leaves nothing in the scene: the
 // objects it had made are destroyed (they never got a callback).
 //
+// Templates may build other templates (data instances, recipes that
+// instantiate): at most 16 deep, so one that contains itself fails with a
+// line instead of recursing for ever.
+//
 // Data is read and checked once per path, at the first look-up; a refused
 // description is logged then (naming the file and the entry) and every
 // Instantiate of it logs the reason again and gives nullptr.
@@ -62,8 +66,11 @@ public:
 private:
     const Recipe* FindData(std::string_view path) const;
 
+    static constexpr int kMaxDepth = 16;  // templates built inside templates
+
     World& world_;
     std::unordered_map<std::string, Recipe> recipes_;
+    int depth_ = 0;
     // Data templates read so far: their recipe, or the reason they were refused.
     mutable std::unordered_map<std::string, Recipe> dataRecipes_;
     mutable std::unordered_map<std::string, std::string> refused_;

@@ -17,6 +17,8 @@
 #include "engine/Log.h"
 #include "engine/Templates.h"
 #include "engine/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Animator.h"
 #include "support/EngineFixture.h"
@@ -264,6 +266,114 @@ TEST_F(DataTemplateTest, ACodeRecipeWinsOverDataOfTheSamePath) {
     eng().templates().Register("Prefabs/Thing", [](engine::World& w) { return w.CreateObject("FromCode"); });
     EXPECT_EQ(eng().templates().Instantiate("Prefabs/Thing")->name(), "FromCode");
     EXPECT_FALSE(eng().templates().Has("Prefabs/Nothing"));
+}
+
+// Levels place other templates: data or code recipes, with their root's
+// members and component fields overridden, more components added, and
+// references reaching into them.
+class InstanceTest : public DataTemplateTest {
+protected:
+    void SetUp() override {
+        DataTemplateTest::SetUp();
+        Put("Prefabs/Wall", json::parse(R"({"name": "Wall", "tag": "Wall", "layer": "Wall",
+            "components": [{"type": "BoxCollider", "fields": {"size": [1, 1]}}],
+            "children": [{"name": "Shadow", "position": [0, -0.5],
+                          "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Shadow"}}]}]})"));
+        eng().templates().Register("Prefabs/Spawn", [](engine::World& w) {
+            engine::GameObject* go = w.CreateObject("Spawn");
+            go->AddComponent<Gate>()->count = 1;
+            return go;
+        });
+    }
+};
+
+TEST_F(InstanceTest, InstancesTakeOverridesExtraComponentsAndReferences) {
+    Put("Levels/Placed", json::parse(R"({"name": "Level",
+        "components": [{"type": "Gate", "fields": {"spawnPoints": ["Wall1/Shadow", "Spawn1", "Wall2"]}}],
+        "children": [
+            {"name": "Wall1", "template": "Prefabs/Wall", "position": [4, 2],
+             "overrides": [{"type": "Collider", "fields": {"isTrigger": true}},
+                           {"type": "BoxCollider", "fields": {"size": [8, 1]}},
+                           {"path": "Shadow", "type": "SpriteRenderer", "enabled": false, "fields": {"sortingOrder": 2}}]},
+            {"name": "Wall2", "template": "Prefabs/Wall", "tag": "Untagged"},
+            {"name": "Spawn1", "template": "Prefabs/Spawn", "active": false,
+             "overrides": [{"type": "Gate", "fields": {"count": 4, "arrow": "Wall1/Shadow"}}],
+             "components": [{"type": "CircleCollider", "fields": {"radius": 2}}],
+             "children": [{"name": "Marker"}]}]})"));
+    engine::GameObject* level = eng().templates().Instantiate("Levels/Placed");
+    ASSERT_TRUE(level);
+    engine::GameObject* wall1 = Child(level, "Wall1");
+    engine::GameObject* wall2 = Child(level, "Wall2");
+    engine::GameObject* spawn = Child(level, "Spawn1");
+    ASSERT_TRUE(wall1 && wall2 && spawn);
+    EXPECT_EQ(wall1->tag(), "Wall") << "kept from the placed template";
+    EXPECT_EQ(wall1->layer(), 6);
+    EXPECT_EQ(wall2->tag(), "Untagged") << "overridden";
+    EXPECT_EQ(wall1->transform().localPosition(), (engine::Vec3{4, 2, 0}));
+    auto* box = wall1->GetComponent<engine::BoxCollider>();
+    EXPECT_EQ(box->size(), (engine::Vec2{8, 1}));
+    EXPECT_TRUE(box->isTrigger()) << "an override by a registered base type";
+    EXPECT_EQ(wall2->GetComponent<engine::BoxCollider>()->size(), (engine::Vec2{1, 1})) << "other instances untouched";
+    engine::GameObject* shadow = Child(wall1, "Shadow");
+    auto* shadowSprite = shadow->GetComponent<engine::SpriteRenderer>();
+    EXPECT_EQ(shadowSprite->sortingOrder(), 2);
+    EXPECT_FALSE(shadowSprite->enabled());
+    EXPECT_TRUE(Child(wall2, "Shadow")->GetComponent<engine::SpriteRenderer>()->enabled());
+
+    EXPECT_FALSE(spawn->activeSelf());
+    auto* spawnGate = spawn->GetComponent<Gate>();
+    EXPECT_EQ(spawnGate->count, 4);
+    EXPECT_TRUE(spawnGate->arrow == shadow);
+    EXPECT_FLOAT_EQ(spawn->GetComponent<engine::CircleCollider>()->radius(), 2);
+    EXPECT_TRUE(Child(spawn, "Marker"));
+
+    auto* gate = level->GetComponent<Gate>();
+    ASSERT_EQ(gate->spawnPoints.size(), 3u);
+    EXPECT_TRUE(gate->spawnPoints[0] == shadow);
+    EXPECT_TRUE(gate->spawnPoints[1] == spawn);
+    EXPECT_TRUE(gate->spawnPoints[2] == wall2);
+}
+
+TEST_F(InstanceTest, FaultyInstancesAreRefusedOrLeaveNothing) {
+    struct Case {
+        const char* what;
+        const char* json;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"a template nobody has", R"({"name": "L", "children": [{"name": "W", "template": "Prefabs/Nope"}]})",
+         "object 'L/W': no template 'Prefabs/Nope'"},
+        {"overrides without a template", R"({"name": "L", "overrides": []})", "\"overrides\" needs a \"template\""},
+        {"an override of a component the instance lacks",
+         R"({"name": "L", "children": [{"name": "W", "template": "Prefabs/Wall",
+             "overrides": [{"type": "CircleCollider", "fields": {"radius": 1}}]}]})",
+         "object 'L/W', override 1 'CircleCollider': the instance has no such component there"},
+        {"an override below an object the instance lacks",
+         R"({"name": "L", "children": [{"name": "W", "template": "Prefabs/Wall",
+             "overrides": [{"path": "Light", "type": "SpriteRenderer"}]}]})",
+         "the instance has no object 'Light'"},
+        {"a reference into an instance that is not there",
+         R"({"name": "L", "components": [{"type": "Gate", "fields": {"arrow": "W/Light"}}],
+             "children": [{"name": "W", "template": "Prefabs/Wall"}]})",
+         "field 'arrow': no object at 'W/Light'"},
+        {"a template that contains itself", R"({"name": "L", "children": [{"name": "Again", "template": "Loop/T5"}]})",
+         "nests more than 16 templates deep"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = "Loop/T" + std::to_string(n++);
+        Put(path, json::parse(c.json));
+        const size_t roots = eng().world().RootObjects(eng().world().activeScene()).size();
+        engine::LogCapture log;
+        EXPECT_EQ(eng().templates().Instantiate(path), nullptr);
+        EXPECT_GE(log.CountContaining(engine::LogLevel::Error, c.line), 1);
+        EXPECT_EQ(eng().world().RootObjects(eng().world().activeScene()).size(), roots);
+        EXPECT_EQ(eng().world().FindObject("L"), nullptr);
+        EXPECT_EQ(eng().world().FindObject("Shadow"), nullptr);
+        Frames(1);
+        EXPECT_EQ(Gate::createdCount, 0);
+    }
 }
 
 // The darkness overlay as data: a sprite whose animator states and triggers

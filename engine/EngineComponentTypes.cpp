@@ -7,7 +7,10 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/EdgeCollider.h"
+#include "engine/physics/PolygonCollider.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -58,6 +61,16 @@ void RegisterEngineComponentTypes() {
         .Property("flipY", &SpriteRenderer::SetFlipY)
         .Property("size", &SpriteRenderer::SetSize);
 
+    ComponentTypes::Register<LineRenderer>("LineRenderer")
+        .Fields("Renderer")
+        .Property("positions", &LineRenderer::SetPositions)
+        .Property("useWorldSpace", &LineRenderer::SetUseWorldSpace)
+        .Property("loop", &LineRenderer::SetLoop)
+        .Property("startWidth", &LineRenderer::SetStartWidth)
+        .Property("endWidth", &LineRenderer::SetEndWidth)
+        .Property("startColor", &LineRenderer::SetStartColor)
+        .Property("endColor", &LineRenderer::SetEndColor);
+
     ComponentTypes::RegisterBase<Collider>("Collider")
         .Property("offset", &Collider::SetOffset)
         .Property("isTrigger", &Collider::SetIsTrigger);
@@ -69,6 +82,12 @@ void RegisterEngineComponentTypes() {
         .Fields("Collider")
         .Property("size", &CapsuleCollider::SetSize)
         .Property("direction", &CapsuleCollider::SetDirection);
+    ComponentTypes::Register<EdgeCollider>("EdgeCollider")
+        .Fields("Collider")
+        .Property("points", &EdgeCollider::SetPoints);
+    ComponentTypes::Register<PolygonCollider>("PolygonCollider")
+        .Fields("Collider")
+        .Property("paths", &PolygonCollider::SetPaths);
     ComponentTypes::Register<PhysicsBody>("PhysicsBody")
         .Property("bodyType", &PhysicsBody::SetBodyType)
         .Property("mass", &PhysicsBody::SetMass)

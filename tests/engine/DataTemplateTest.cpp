@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,7 +19,13 @@
 #include "engine/Templates.h"
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CircleCollider.h"
+#include "engine/physics/EdgeCollider.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PolygonCollider.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Animator.h"
 #include "support/EngineFixture.h"
@@ -266,6 +273,61 @@ TEST_F(DataTemplateTest, ACodeRecipeWinsOverDataOfTheSamePath) {
     eng().templates().Register("Prefabs/Thing", [](engine::World& w) { return w.CreateObject("FromCode"); });
     EXPECT_EQ(eng().templates().Instantiate("Prefabs/Thing")->name(), "FromCode");
     EXPECT_FALSE(eng().templates().Has("Prefabs/Nothing"));
+}
+
+// The engine's own components by their data names: each field reaches the
+// setter it names.
+TEST_F(DataTemplateTest, EngineComponentsTakeTheirFieldsFromData) {
+    struct Case {
+        const char* type;
+        const char* fields;
+        std::function<bool(engine::GameObject&)> holds;
+    };
+    const std::vector<Case> cases = {
+        {"CapsuleCollider", R"({"size": [1, 2], "direction": 1, "offset": [0, 0.5], "isTrigger": true})",
+         [](engine::GameObject& go) {
+             auto* c = go.GetComponent<engine::CapsuleCollider>();
+             return c->size() == engine::Vec2{1, 2} && c->direction() == engine::CapsuleDirection::Horizontal &&
+                    c->offset() == engine::Vec2{0, 0.5f} && c->isTrigger();
+         }},
+        {"EdgeCollider", R"({"points": [[0, 0], [1, 1], [2, 0]]})",
+         [](engine::GameObject& go) { return go.GetComponent<engine::EdgeCollider>()->points().size() == 3; }},
+        {"PolygonCollider", R"({"paths": [[[0, 0], [1, 0], [0, 1]], [[2, 2], [3, 2], [2, 3]]]})",
+         [](engine::GameObject& go) { return go.GetComponent<engine::PolygonCollider>()->pathCount() == 2; }},
+        {"PhysicsBody", R"({"bodyType": 0, "mass": 3, "linearDamping": 2, "constraints": 4})",
+         [](engine::GameObject& go) {
+             auto* b = go.GetComponent<engine::PhysicsBody>();
+             return b->bodyType() == engine::BodyType::Static && b->mass() == 3 && b->linearDamping() == 2 &&
+                    b->constraints() == engine::BodyConstraints::FreezeRotation;
+         }},
+        {"LineRenderer", R"({"positions": [[0, 0], [1, 0, 0]], "loop": true, "startWidth": 0.2, "sortingOrder": 4})",
+         [](engine::GameObject& go) {
+             auto* l = go.GetComponent<engine::LineRenderer>();
+             return l->positions().size() == 2 && l->loop() && l->startWidth() == 0.2f && l->sortingOrder() == 4;
+         }},
+        {"SkeletonAnimation", R"({"timeScale": 0.5, "unscaledTime": true, "sortingLayer": "Character", "sortingOrder": 2})",
+         [](engine::GameObject& go) {
+             auto* s = go.GetComponent<engine::SkeletonAnimation>();
+             return s->timeScale == 0.5f && s->unscaledTime && s->renderer.sortingLayer == "Character" &&
+                    s->renderer.sortingOrder == 2;
+         }},
+        {"Animator", R"({"updateMode": 1, "speed": 2, "defaultState": "Idle",
+                         "states": {"Idle": {"duration": 1, "loop": true}}})",
+         [](engine::GameObject& go) {
+             auto* a = go.GetComponent<engine::Animator>();
+             return a->updateMode() == engine::AnimatorUpdateMode::UnscaledTime && a->speed() == 2 &&
+                    a->IsInState("Idle") && a->FindClip("Idle")->loop;
+         }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const std::string path = "Engine/T" + std::to_string(n++);
+        Put(path, json{{"name", c.type}, {"components", json::array({{{"type", c.type}, {"fields", json::parse(c.fields)}}})}});
+        engine::GameObject* go = eng().templates().Instantiate(path);
+        ASSERT_TRUE(go);
+        EXPECT_TRUE(c.holds(*go));
+    }
 }
 
 // Levels place other templates: data or code recipes, with their root's

@@ -179,21 +179,37 @@ void DelayedCalls::Compact() {
     std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->dead; });
 }
 
+namespace {
+// The owner's engine's calls; an owner that cannot schedule is refused here,
+// before anything is made (a component torn down with its engine may still
+// try, from OnRemove).
+DelayedCalls* CallsFor(Component& owner, const std::string& name) {
+    if (!owner.isActiveAndEnabled()) {
+        Log::Warning("Delayed call '" + name + "' on an inactive or disabled " + owner.TypeName() + "; not scheduled");
+        return nullptr;
+    }
+    return &DelayedCalls::Of(owner.gameObject().world().engine());
+}
+}  // namespace
+
 bool Invoke(Component& owner, std::string name, double delay) {
-    return DelayedCalls::Of(owner.gameObject().world().engine()).Invoke(owner, std::move(name), delay);
+    DelayedCalls* calls = CallsFor(owner, name);
+    return calls && calls->Invoke(owner, std::move(name), delay);
 }
 
 bool Invoke(Component& owner, std::string name, double delay, std::function<void()> call) {
-    return DelayedCalls::Of(owner.gameObject().world().engine()).Invoke(owner, std::move(name), delay, std::move(call));
+    DelayedCalls* calls = CallsFor(owner, name);
+    return calls && calls->Invoke(owner, std::move(name), delay, std::move(call));
 }
 
 bool InvokeRepeating(Component& owner, std::string name, double delay, double period) {
-    return DelayedCalls::Of(owner.gameObject().world().engine()).InvokeRepeating(owner, std::move(name), delay, period);
+    DelayedCalls* calls = CallsFor(owner, name);
+    return calls && calls->InvokeRepeating(owner, std::move(name), delay, period);
 }
 
 bool InvokeRepeating(Component& owner, std::string name, double delay, double period, std::function<void()> call) {
-    return DelayedCalls::Of(owner.gameObject().world().engine())
-        .InvokeRepeating(owner, std::move(name), delay, period, std::move(call));
+    DelayedCalls* calls = CallsFor(owner, name);
+    return calls && calls->InvokeRepeating(owner, std::move(name), delay, period, std::move(call));
 }
 
 void CancelInvoke(const Component& owner, std::string_view name) {

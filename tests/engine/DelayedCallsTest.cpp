@@ -247,3 +247,27 @@ TEST_F(DelayedCallsTest, ThrowingCallIsLoggedAndStopsRepeating) {
 }
 
 }  // namespace
+
+namespace {
+
+// Schedules from OnRemove, as a careless component might when its engine goes.
+class LateScheduler : public engine::Component {
+public:
+    static inline int attempts = 0;
+    static inline int accepted = 0;
+    void OnRemove() override {
+        ++attempts;
+        if (engine::Invoke(*this, "Later", 1.0, [] {})) ++accepted;
+    }
+};
+
+TEST_F(DelayedCallsTest, SchedulingWhileTheEngineGoesIsRefused) {
+    LateScheduler::attempts = LateScheduler::accepted = 0;
+    eng().world().CreateObject("Late")->AddComponent<LateScheduler>();
+    engine_.reset();  // tears the world down before any delayed call existed
+    EXPECT_EQ(LateScheduler::attempts, 1);
+    EXPECT_EQ(LateScheduler::accepted, 0);
+    MakeEngine();
+}
+
+}  // namespace

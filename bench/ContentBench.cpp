@@ -1,6 +1,6 @@
 // Delayed calls and data templates: a frame with 1,000 owners' repeating
-// calls, a pooled object's deactivate/activate round while it has calls
-// pending, and instantiating a 60-object level from data against the same
+// calls, cancelling and scheduling one owner's calls among many pending,
+// and instantiating a 60-object level from data against the same
 // level from a code recipe.
 #include <benchmark/benchmark.h>
 
@@ -44,22 +44,20 @@ void BM_FrameWith1000RepeatingCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWith1000RepeatingCalls)->Unit(benchmark::kMicrosecond);
 
-// A pool hands an object back and out again: every hide drops its pending calls.
-void BM_PoolRoundWithPendingCalls(benchmark::State& state) {
+// A zombie's death and reuse: its calls cancelled, two scheduled again,
+// among 500 other owners' pending calls.
+void BM_CancelAndScheduleAmongPendingCalls(benchmark::State& state) {
     engine::Log::SetEcho(false);
     engine::Engine eng({Folder() / "data", Folder() / "assets"});
     for (int i = 0; i < 500; ++i) engine::Invoke(*eng.world().CreateObject("Other")->AddComponent<Owner>(), "Far", 1e6, [] {});
-    engine::GameObject* go = eng.world().CreateObject("Zombie");
-    auto* o = go->AddComponent<Owner>();
-    for (int i = 0; i < 4; ++i) go->AddComponent<engine::SpriteRenderer>();
+    auto* o = eng.world().CreateObject("Zombie")->AddComponent<Owner>();
     for (auto _ : state) {
+        engine::CancelInvoke(*o);
         engine::Invoke(*o, "DelayFollowPlayer", 0.2, [o] { ++o->runs; });
         engine::Invoke(*o, "ClearAllDebuff", 0.5, [o] { ++o->runs; });
-        go->SetActive(false);
-        go->SetActive(true);
     }
 }
-BENCHMARK(BM_PoolRoundWithPendingCalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CancelAndScheduleAmongPendingCalls)->Unit(benchmark::kMicrosecond);
 
 constexpr int kWalls = 20;
 

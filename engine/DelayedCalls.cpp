@@ -32,7 +32,6 @@ struct DelayedCalls::Entry {
 
 DelayedCalls::DelayedCalls(Engine& engine) : engine_(engine) {
     hook_ = engine_.AddHook(FrameHook::DelayedCalls, [this] { Run(); });
-    engine_.world().AddHideObserver([this](Component& c) { CancelAll(c); });
 }
 
 DelayedCalls::~DelayedCalls() { engine_.RemoveHook(hook_); }
@@ -74,9 +73,8 @@ bool DelayedCalls::InvokeRepeating(Component& owner, std::string name, double de
 
 bool DelayedCalls::Schedule(Component& owner, std::string name, double delay, double period,
                             std::function<void()> call, DelayClock clock) {
-    if (!owner.isActiveAndEnabled()) {
-        Log::Warning("Delayed call '" + name + "' on an inactive or disabled " + owner.TypeName() +
-                     "; not scheduled");
+    if (!owner.IsAlive()) {
+        Log::Warning("Delayed call '" + name + "' on a destroyed " + owner.TypeName() + "; not scheduled");
         return false;
     }
     if (!call && !Operations::Handles(owner, name)) {
@@ -146,7 +144,7 @@ void DelayedCalls::Run() {
     for (Entry* e : due) {
         if (e->dead) continue;  // cancelled by an earlier call of this pass
         Component* owner = e->token->alive ? e->owner : nullptr;
-        if (!owner || !owner->isActiveAndEnabled()) {
+        if (!owner) {
             Drop(*e);
             continue;
         }
@@ -175,17 +173,17 @@ void DelayedCalls::Run() {
 void DelayedCalls::Compact() {
     if (running_ > 0) return;
     for (auto& e : entries_)
-        if (!e->token->alive) Drop(*e);  // an owner destroyed before it was ever shown
+        if (!e->token->alive) Drop(*e);  // destroyed owners' calls end with them
     std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->dead; });
 }
 
 namespace {
-// The owner's engine's calls; an owner that cannot schedule is refused here,
-// before anything is made (a component torn down with its engine may still
-// try, from OnRemove).
+// The owner's engine's calls; a destroyed owner is refused here, before
+// anything is made (a component torn down with its engine may still try,
+// from OnRemove, when the engine's world is already going).
 DelayedCalls* CallsFor(Component& owner, const std::string& name) {
-    if (!owner.isActiveAndEnabled()) {
-        Log::Warning("Delayed call '" + name + "' on an inactive or disabled " + owner.TypeName() + "; not scheduled");
+    if (!owner.IsAlive()) {
+        Log::Warning("Delayed call '" + name + "' on a destroyed " + owner.TypeName() + "; not scheduled");
         return nullptr;
     }
     return &DelayedCalls::Of(owner.gameObject().world().engine());

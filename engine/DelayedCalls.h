@@ -31,14 +31,18 @@
 //   than the period runs it once and the missed runs follow one a frame. A
 //   period of 0 or less is refused with a warning.
 //
-// Owner rules: scheduling needs an owner that is active and enabled (else a
-// warning, nothing pending). Pending calls end, never to run, when the owner
-// is destroyed, disabled or its object deactivated (so a pooled object
-// reused later never hears a call from its previous life), and when
-// cancelled. A call may cancel or schedule calls, disable, deactivate or
-// destroy anything, its own owner included; a call cancelled by an earlier
-// call of the same frame does not run. A call that throws is logged as an
-// error and ends (a repeating one stops repeating).
+// Owner rules: a call belongs to its owner until it has run or is
+// cancelled; destroying the owner (or its object) cancels it. Deactivating
+// the object or disabling the component does not: the call still runs when
+// due, on the inactive owner, as the battle needs (a zombie handed back to
+// its pool at once still clears its debuffs 0.5 s later). Code that must
+// not hear a call after a deactivation cancels it, as the battle's deaths
+// do ("cancel delayed calls and stop all timed sequences"). Scheduling needs
+// an owner that is not destroyed (else a warning, nothing pending). A call
+// may cancel or schedule calls, disable, deactivate or destroy anything, its
+// own owner included; a call cancelled by an earlier call of the same frame
+// does not run. A call that throws is logged as an error and ends (a
+// repeating one stops repeating).
 //
 // Main thread only.
 #include <cstdint>
@@ -98,7 +102,7 @@ private:
 
     Engine& engine_;
     std::vector<std::unique_ptr<Entry>> entries_;
-    // Pending calls per owner, so hiding a component that owns none costs nothing.
+    // Pending calls per owner, so cancelling for an owner with none costs nothing.
     std::unordered_map<const LifeToken*, int> perOwner_;
     uint64_t nextSeq_ = 1;
     int running_ = 0;

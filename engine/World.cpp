@@ -122,7 +122,6 @@ void World::Hide(Component* c) {
     if (!c->shown_) return;
     c->shown_ = false;
     Guard(c, "OnHide", [c] { c->OnHide(); });
-    for (size_t i = 0; i < hideObservers_.size(); ++i) hideObservers_[i](*c);
 }
 
 void World::RefreshActive(GameObject* go) {

@@ -84,11 +84,6 @@ public:
     std::vector<GameObject*> RootObjects(const Scene& scene) const;
     size_t ObjectCount() const { return objects_.size(); }
 
-    // `fn` runs right after every OnHide (a component disabled, its object
-    // deactivated, or either torn down), so an engine system can drop what
-    // the hidden component owned. Observers live as long as the world.
-    void AddHideObserver(std::function<void(Component&)> fn) { hideObservers_.push_back(std::move(fn)); }
-
     // Frame phases (called by the Engine).
     void RunFirstFrames();
     void ForEachActive(const std::function<void(Component&)>& fn);
@@ -127,7 +122,6 @@ private:
     int nextSceneHandle_ = 1;
     bool flushing_ = false;
     bool hasFreedComponents_ = false;
-    std::vector<std::function<void(Component&)>> hideObservers_;
 };
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 // Delayed calls by name: when they run (scaled or real time, a delay of 0
 // in the next frame, repeating without drift), in which order, and what
-// ends them (cancel by name or all, the owner disabled, deactivated or
-// destroyed) while stopping sequences leaves them alone.
+// ends them (cancel by name or all, the owner destroyed) while stopping
+// sequences, disabling or deactivating the owner leaves them pending.
 #include "engine/DelayedCalls.h"
 
 #include <gtest/gtest.h>
@@ -107,20 +107,17 @@ TEST_F(DelayedCallsTest, WhatEndsAPendingCall) {
         {"another name cancelled", [](DelayedCallsTest& t) { engine::CancelInvoke(*t.caller, "DelayHide"); }, true},
         {"all cancelled", [](DelayedCallsTest& t) { engine::CancelInvoke(*t.caller); }, false},
         {"sequences stopped", [](DelayedCallsTest& t) { t.caller->StopAllSequences(); }, true},
-        {"owner disabled", [](DelayedCallsTest& t) { t.caller->SetEnabled(false); }, false},
-        {"disabled and enabled again", [](DelayedCallsTest& t) {
-             t.caller->SetEnabled(false);
-             t.caller->SetEnabled(true);
-         }, false},
+        {"owner disabled", [](DelayedCallsTest& t) { t.caller->SetEnabled(false); }, true},
+        {"back to the pool for good", [](DelayedCallsTest& t) { t.object->SetActive(false); }, true},
         {"back to the pool and out again", [](DelayedCallsTest& t) {
              t.object->SetActive(false);
              t.object->SetActive(true);
-         }, false},
+         }, true},
         {"parent deactivated", [](DelayedCallsTest& t) {
              engine::GameObject* parent = t.world().CreateObject("Room");
              t.object->transform().SetParent(&parent->transform(), false);
              parent->SetActive(false);
-         }, false},
+         }, true},
         {"owner destroyed", [](DelayedCallsTest& t) { t.world().Destroy(t.caller); }, false},
         {"object destroyed", [](DelayedCallsTest& t) { t.world().Destroy(t.object); }, false},
     };
@@ -213,14 +210,14 @@ TEST_F(DelayedCallsTest, RefusedCallsAreLoggedAndLeaveNothingPending) {
         {"a repeat period of 0",
          [](DelayedCallsTest& t) { return engine::InvokeRepeating(*t.caller, "ClearAllDebuff", 0.5, 0); },
          "needs a period above 0"},
-        {"an inactive owner",
+        {"a destroyed owner",
          [](DelayedCallsTest& t) {
-             t.object->SetActive(false);
-             const bool ok = engine::Invoke(*t.caller, "ClearAllDebuff", 0.5);
-             t.object->SetActive(true);
-             return ok;
+             engine::GameObject* gone = t.world().CreateObject("Gone");
+             auto* owner = gone->AddComponent<Caller>();
+             t.world().Destroy(gone);
+             return engine::Invoke(*owner, "ClearAllDebuff", 0.5);
          },
-         "inactive or disabled"},
+         "on a destroyed"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -49,7 +49,8 @@ BENCHMARK(BM_FrameWith1000RepeatingCalls)->Unit(benchmark::kMicrosecond);
 void BM_CancelAndScheduleAmongPendingCalls(benchmark::State& state) {
     engine::Log::SetEcho(false);
     engine::Engine eng({Folder() / "data", Folder() / "assets"});
-    for (int i = 0; i < 500; ++i) engine::Invoke(*eng.world().CreateObject("Other")->AddComponent<Owner>(), "Far", 1e6, [] {});
+    for (int i = 0; i < 500; ++i)
+        engine::Invoke(*eng.world().CreateObject("Other")->AddComponent<Owner>(), "Far", 1e6, [] {});
     auto* o = eng.world().CreateObject("Zombie")->AddComponent<Owner>();
     for (auto _ : state) {
         engine::CancelInvoke(*o);

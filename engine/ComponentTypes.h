@@ -91,7 +91,9 @@ struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
         return FieldCodec<std::underlying_type_t<V>>::Check(j, why);
     }
     static void Paths(const nlohmann::json&, std::vector<std::string>&) {}
-    static V Read(const nlohmann::json& j, const TemplateRefs&) { return static_cast<V>(j.get<std::underlying_type_t<V>>()); }
+    static V Read(const nlohmann::json& j, const TemplateRefs&) {
+        return static_cast<V>(j.get<std::underlying_type_t<V>>());
+    }
 };
 
 template <class V>

@@ -171,11 +171,13 @@ private:
             if (!field) Fail(out.entry, "unknown field '" + it.key() + "'");
             std::string why;
             if (!field->check(it.value(), why))
-                Fail(out.entry, "field '" + field->name + "' expects " + field->kind + (why.empty() ? "" : " (" + why + ")"));
+                Fail(out.entry, "field '" + field->name + "' expects " + field->kind +
+                                    (why.empty() ? "" : " (" + why + ")"));
             if (field->paths) {
                 std::vector<std::string> paths;
                 field->paths(it.value(), paths);
-                for (auto& p : paths) references_.emplace_back(std::move(p), out.entry + ": field '" + field->name + "'");
+                for (auto& p : paths)
+                    references_.emplace_back(std::move(p), out.entry + ": field '" + field->name + "'");
             }
         }
         return out;

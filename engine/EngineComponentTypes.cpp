@@ -98,7 +98,8 @@ void RegisterEngineComponentTypes() {
     ComponentTypes::Register<Animator>("Animator")
         .Custom("states", "an object of state names to clips", CheckStates,
                 [](Animator& a, const nlohmann::json& j, const TemplateRefs&) {
-                    for (auto it = j.begin(); it != j.end(); ++it) a.AddState(it.key(), it.value().get<AnimationClip>());
+                    for (auto it = j.begin(); it != j.end(); ++it)
+                        a.AddState(it.key(), it.value().get<AnimationClip>());
                 })
         .Custom("transitions", "an array of {\"trigger\", \"to\", \"from\"}", CheckTransitions,
                 [](Animator& a, const nlohmann::json& j, const TemplateRefs&) {

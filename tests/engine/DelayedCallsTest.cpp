@@ -141,6 +141,15 @@ TEST_F(DelayedCallsTest, WhatEndsAPendingCall) {
     EXPECT_EQ(calls().size(), 0u) << "nothing is left pending";
 }
 
+// A pooled object waiting inactive may schedule, and hears the call there.
+TEST_F(DelayedCallsTest, AnInactiveOwnerSchedulesAndIsCalled) {
+    object->SetActive(false);
+    ASSERT_TRUE(engine::Invoke(*caller, "ClearAllDebuff", 0.2));
+    Frames(3, 0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"ClearAllDebuff@2"}));
+    EXPECT_FALSE(object->activeSelf()) << "the call does not wake its owner";
+}
+
 TEST_F(DelayedCallsTest, DueCallsRunByTimeThenByScheduleAndCancelsWithinAFrameHold) {
     calls().Invoke(*caller, "b", 0.2, Record("b"));
     calls().Invoke(*caller, "a", 0.1, [this] {

@@ -1,20 +1,32 @@
 #include "engine/Camera.h"
 
+#include "engine/ActiveRegistry.h"
 #include "engine/Device.h"
+#include "engine/WorldPresses.h"
 #include "engine/Engine.h"
 #include "engine/World.h"
 
 namespace engine {
 
-Camera* Camera::main() {
+Camera* Camera::main() { return main(Engine::Current()); }
+
+Camera* Camera::main(Engine& engine) {
     Camera* first = nullptr;
-    for (Camera* c : Engine::Current().world().FindObjectsOfType<Camera>()) {
-        if (!c->enabled()) continue;
+    for (Camera* c : ActiveRegistry<Camera>::Of(engine).members()) {
+        if (!c->IsAlive()) continue;
         if (c->gameObject().CompareTag("MainCamera")) return c;
         if (!first) first = c;
     }
     return first;
 }
+
+void Camera::OnShow() {
+    Engine& engine = gameObject().world().engine();
+    ActiveRegistry<Camera>::Of(engine).Add(this);
+    WorldPresses::Of(engine);
+}
+
+void Camera::OnHide() { ActiveRegistry<Camera>::Of(gameObject().world().engine()).Remove(this); }
 
 Vec3 Camera::position() const { return transform().position(); }
 

@@ -14,14 +14,18 @@
 
 namespace engine {
 
+class Engine;
+
 class Camera : public Component {
 public:
     static constexpr float kDefaultOrthographicSize = 5.0f;
 
     // The camera the game draws with: the first active and enabled camera
     // (in creation order) tagged "MainCamera", else the first active and
-    // enabled camera, else nullptr. Needs a running engine.
+    // enabled camera, else nullptr. Needs a running engine. Reads a list of
+    // the active cameras (ActiveRegistry.h), not the whole world.
     static Camera* main();
+    static Camera* main(Engine& engine);
 
     float orthographicSize() const { return orthographicSize_; }
     void SetOrthographicSize(float size) { orthographicSize_ = size; }
@@ -40,6 +44,11 @@ public:
     // The inverse: screen pixels (x, y) and a distance z in front of the
     // camera give the world point.
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
+
+    // Keep the engine's list of active cameras; a camera also makes sure
+    // presses on world colliders are dispatched (WorldPresses.h).
+    void OnShow() override;
+    void OnHide() override;
 
 private:
     float orthographicSize_ = kDefaultOrthographicSize;

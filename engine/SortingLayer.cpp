@@ -8,6 +8,7 @@ std::vector<std::string>& Table() {
     static std::vector<std::string> names = {"Default", "Decor", "Wall", "Character", "Item", "AboveWall", "UI"};
     return names;
 }
+unsigned gVersion = 0;
 }  // namespace
 
 int SortingLayer::IndexOf(std::string_view name) {
@@ -23,6 +24,11 @@ bool SortingLayer::Exists(std::string_view name) {
 
 const std::vector<std::string>& SortingLayer::Names() { return Table(); }
 
-void SortingLayer::SetNames(std::vector<std::string> names) { Table() = std::move(names); }
+void SortingLayer::SetNames(std::vector<std::string> names) {
+    Table() = std::move(names);
+    ++gVersion;
+}
+
+unsigned SortingLayer::version() { return gVersion; }
 
 }  // namespace engine

@@ -21,6 +21,8 @@ public:
     static const std::vector<std::string>& Names();
     // Replaces the table (main thread, before anything sorts).
     static void SetNames(std::vector<std::string> names);
+    // Grows with every SetNames, so what a name resolved to can be cached.
+    static unsigned version();
 };
 
 }  // namespace engine

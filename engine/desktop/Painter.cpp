@@ -61,7 +61,7 @@ Painter::~Painter() {
         if (picture.texture) SDL_DestroyTexture(picture.texture);
 }
 
-SDL_Texture* Painter::PictureFor(const std::string& sprite) {
+SDL_Texture* Painter::PictureFor(std::string_view sprite) {
     auto it = textures_.find(sprite);
     if (it != textures_.end()) return it->second.texture;
     Picture picture;
@@ -121,7 +121,7 @@ void Painter::PaintPlaceholder(const DrawItem& item, float height) {
     // The name, as large as fits the box, never below a legible size.
     const Rect box = WindowBox(item.quad, height);
     if (box.width < 4 || box.height < 4 || !text_->available()) return;
-    std::string label = item.sprite;
+    std::string label(item.sprite);
     if (auto slash = label.find_last_of('/'); slash != std::string::npos && slash + 1 < label.size())
         label = label.substr(slash + 1);
     float size = std::clamp(box.height * 0.3f, 8.0f, 18.0f);

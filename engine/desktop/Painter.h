@@ -47,7 +47,7 @@ private:
     struct Picture {
         SDL_Texture* texture = nullptr;  // null: missing or undecodable
     };
-    SDL_Texture* PictureFor(const std::string& sprite);
+    SDL_Texture* PictureFor(std::string_view sprite);
     void PaintQuad(const DrawItem& item, SDL_Texture* texture, Color color, float height);
     void PaintPlaceholder(const DrawItem& item, float height);
     void PaintLine(const DrawItem& item, float height);

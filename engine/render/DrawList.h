@@ -42,11 +42,16 @@ struct TextRun {
     Color color;
 };
 
+// The names an item carries are views, not copies, so that building the
+// list allocates nothing per sprite: `sprite` views the sprite catalog's
+// own name (valid while the draw system lives), `layer` the sorting-layer
+// table's or an interned copy (valid for the program's run), and the
+// object's name is read from the source when asked.
 struct DrawItem {
     DrawKind kind = DrawKind::Sprite;
-    std::string sprite;        // sprite name (Sprite items)
+    std::string_view sprite;   // sprite name (Sprite items)
     bool placeholder = false;  // the sprite's picture is missing: draw the stand-in
-    std::string layer;         // sorting layer name (as the renderer gave it)
+    std::string_view layer;    // sorting layer name (as the renderer gave it)
     int layerIndex = 0;        // place of the layer in the sorting-layer table
     int order = 0;             // order within the layer
     Vec3 position;             // world position of the renderer, or the centre in pixels for UI
@@ -78,7 +83,9 @@ struct DrawItem {
 
     // Who made it: identity for tests, valid while the frame's objects live.
     const Component* source = nullptr;
-    std::string object;  // name of the source's object
+    // Name of the source's object (empty without a source); read now, so
+    // valid while the source lives.
+    std::string_view object() const;
 
     float alpha() const { return color.a; }
     // All the runs' text.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ActiveRegistry.h"
 #include "engine/Camera.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
@@ -9,6 +10,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -30,11 +33,21 @@ void DrawSystem::Build() {
     BuildInterface();
 }
 
-std::vector<DrawItem> DrawSystem::SkeletonItems(const SkeletonAnimation& s, const DrawContext* world,
-                                                const Camera* uiCamera) {
-    std::vector<DrawItem> out;
+std::vector<SkeletonAnimation*> DrawSystem::Skeletons() const {
+    std::vector<SkeletonAnimation*> out;
+    const SkeletonSystem* system = engine_.FindExtension<SkeletonSystem>();
+    if (!system) return out;
+    for (const Ref<SkeletonAnimation>& ref : system->skeletons())
+        if (SkeletonAnimation* s = ref.get(); s && s->isActiveAndEnabled()) out.push_back(s);
+    std::sort(out.begin(), out.end(),
+              [](const SkeletonAnimation* a, const SkeletonAnimation* b) { return a->InstanceId() < b->InstanceId(); });
+    return out;
+}
+
+void DrawSystem::SkeletonItems(const SkeletonAnimation& s, const DrawContext* world, const Camera* uiCamera,
+                               std::vector<DrawItem>& out) {
     const SkeletonData* data = s.skeleton.data();
-    if (!data) return out;
+    if (!data) return;
     const Transform& t = s.transform();
     for (const std::string& slot : data->slots) {
         const std::string attachment = s.skeleton.Attachment(slot);
@@ -49,7 +62,7 @@ std::vector<DrawItem> DrawSystem::SkeletonItems(const SkeletonAnimation& s, cons
                                  {left, bottom + size.y}};
         DrawItem item;
         item.kind = DrawKind::Sprite;
-        item.sprite = attachment;
+        item.sprite = info.name;
         item.placeholder = !info.found;
         item.position = t.position();
         item.color = s.skeleton.color;
@@ -58,54 +71,72 @@ std::vector<DrawItem> DrawSystem::SkeletonItems(const SkeletonAnimation& s, cons
             item.quad[i] = world ? world->ToScreen(p) : uiCamera ? uiCamera->WorldToScreenPoint(p).xy() : p.xy();
         }
         item.source = &s;
-        item.object = s.gameObject().name();
         out.push_back(std::move(item));
     }
-    return out;
 }
 
 void DrawSystem::BuildWorld() {
-    Camera* camera = Camera::main();
+    Camera* camera = Camera::main(engine_);
     if (!camera) return;
     const Clock& clock = engine_.clock();
-    struct Entry {
-        int layer;
-        int order;
-        uint64_t created;  // instance ids grow with creation
-        std::vector<DrawItem> items;
-    };
-    std::vector<Entry> entries;
-    auto add = [&](const Component& source, const std::string& layer, int layerIndex, int order,
-                   std::vector<DrawItem> items) {
-        if (items.empty()) return;
-        for (DrawItem& item : items) {
-            item.layer = layer;
-            item.layerIndex = layerIndex;
-            item.order = order;
-            item.source = &source;
-            item.object = source.gameObject().name();
-        }
-        entries.push_back({layerIndex, order, source.InstanceId(), std::move(items)});
-    };
-    for (Renderer* r : engine_.world().FindObjectsOfType<Renderer>()) {
-        if (!r->enabled()) continue;
-        DrawContext context(*camera, sprites_, clock.time(), clock.unscaledTime());
-        r->Collect(context);
-        add(*r, r->sortingLayerName(), r->sortingLayerIndex(), r->sortingOrder(), std::move(context.out()));
+    sources_.clear();
+    using Kind = Source::Kind;
+    for (Renderer* r : ActiveRegistry<Renderer>::Of(engine_).members())
+        if (r->IsAlive())
+            sources_.push_back({r->sortingLayerIndex(), r->sortingOrder(), r->InstanceId(), Kind::Renderer, r, 0,
+                                r->stableLayerName()});
+    for (SkeletonAnimation* s : Skeletons()) {
+        if (!s->renderer.enabled || dynamic_cast<SkeletonGraphic*>(s)) continue;
+        sources_.push_back({SortingLayerIndex(s->renderer.sortingLayer, s->gameObject().name()), s->renderer.sortingOrder,
+                            s->InstanceId(), Kind::Skeleton, s, 0, StableLayerName(s->renderer.sortingLayer)});
     }
-    for (SkeletonAnimation* s : engine_.world().FindObjectsOfType<SkeletonAnimation>()) {
-        if (!s->enabled() || !s->renderer.enabled || dynamic_cast<SkeletonGraphic*>(s)) continue;
-        DrawContext context(*camera, sprites_, clock.time(), clock.unscaledTime());
-        add(*s, s->renderer.sortingLayer, SortingLayerIndex(s->renderer.sortingLayer, s->gameObject().name()),
-            s->renderer.sortingOrder, SkeletonItems(*s, &context, nullptr));
+    const std::vector<Canvas::Group> groups = Canvas::WorldGroups(engine_.world());
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const Canvas& c = *groups[i].canvas;
+        sources_.push_back({c.sortingLayerID(), c.sortingOrder(), c.InstanceId(), Kind::CanvasGroup, nullptr, i, {}});
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    // Creation breaks every tie (each source is one entry), so a plain sort is deterministic.
+    std::sort(sources_.begin(), sources_.end(), [](const Source& a, const Source& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
         return a.created < b.created;
     });
-    for (Entry& e : entries)
-        for (DrawItem& item : e.items) list_.Add(std::move(item));
+
+    std::vector<DrawItem>& items = list_.mutableItems();
+    DrawContext context(*camera, sprites_, clock.time(), clock.unscaledTime());
+    context.SetOut(items);
+    // Collecting only reads: no renderer shows or hides while the list is walked.
+    for (const Source& src : sources_) {
+        const size_t begin = items.size();
+        const Component* source = nullptr;
+        switch (src.kind) {
+            case Kind::Renderer: {
+                auto* r = static_cast<Renderer*>(const_cast<void*>(src.what));
+                r->Collect(context);
+                source = r;
+                break;
+            }
+            case Kind::Skeleton: {
+                const auto* s = static_cast<const SkeletonAnimation*>(src.what);
+                SkeletonItems(*s, &context, nullptr, items);
+                source = s;
+                break;
+            }
+            case Kind::CanvasGroup:
+                // Each item keeps its graphic as source and its canvas's layer and order.
+                for (const Graphic* g : groups[src.group].graphics)
+                    if (g->rectTransform()) items.push_back(GraphicItem(*g, groups[src.group].canvas, false));
+                break;
+        }
+        if (!source) continue;
+        for (size_t i = begin; i < items.size(); ++i) {
+            DrawItem& item = items[i];
+            item.layer = src.layerName;
+            item.layerIndex = src.layer;
+            item.order = src.order;
+            item.source = source;
+        }
+    }
 }
 
 }  // namespace engine

@@ -4,9 +4,11 @@
 // active then:
 //
 //   1. the world through `Camera::main()`: every active and enabled
-//      renderer (sprites, lines, particles) and world skeleton (its slots'
-//      attachments, as sprites by name stacked at its position in slot
-//      order, in its skeleton colour), sorted by sorting layer (the
+//      renderer (sprites, lines, particles, world texts, waypoint markers),
+//      world skeleton (its slots' attachments, as sprites by name stacked
+//      at its position in slot order, in its skeleton colour) and
+//      world-space canvas (its graphics in hierarchy order, as one group
+//      under the canvas's sorting layer and order), sorted by sorting layer (the
 //      table of engine/SortingLayer.h, back to front: "Default", "Decor",
 //      "Wall", "Character", "Item", "AboveWall", "UI"), then by order within
 //      the layer, then
@@ -28,6 +30,11 @@
 // The list is rebuilt from scratch every frame and stays readable until the
 // next build: the headless build keeps it for tests, the desktop backend
 // paints it.
+//
+// Cost: the build walks the engine's lists of active renderers, cameras,
+// canvases and skeletons (never every component), collects into buffers
+// kept from frame to frame and carries names as views (DrawList.h), so a
+// steady frame of sprites allocates nothing per item.
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,8 +45,11 @@
 namespace engine {
 
 class Camera;
+class Canvas;
+class Component;
 class DrawContext;
 class Engine;
+class Graphic;
 class SkeletonAnimation;
 
 class DrawSystem {
@@ -64,15 +74,32 @@ public:
     void Build();
 
 private:
+    // What draws a run of world items, with its sort key (known before the
+    // items are made, so they are made in draw order, straight into the list).
+    struct Source {
+        int layer;
+        int order;
+        uint64_t created;  // instance ids grow with creation
+        enum class Kind { Renderer, Skeleton, CanvasGroup } kind;
+        const void* what;  // Renderer*, SkeletonAnimation*, or index into the canvas groups
+        size_t group;
+        std::string_view layerName;
+    };
+
     void BuildWorld();
     void BuildInterface();
     // A skeleton's attachments: through the world camera (`world`), or in
     // canvas space through `uiCamera` (none: canvas space is the screen).
-    std::vector<DrawItem> SkeletonItems(const SkeletonAnimation& s, const DrawContext* world, const Camera* uiCamera);
+    void SkeletonItems(const SkeletonAnimation& s, const DrawContext* world, const Camera* uiCamera,
+                       std::vector<DrawItem>& out);
+    // The active and enabled skeletons, in creation order.
+    std::vector<SkeletonAnimation*> Skeletons() const;
+    DrawItem GraphicItem(const Graphic& g, const Canvas* group, bool screenSpace);
 
     Engine& engine_;
     SpriteCatalog sprites_;
     DrawList list_;
+    std::vector<Source> sources_;  // kept between frames: no allocation once warm
     int hook_ = 0;
     uint64_t builds_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/World.h"
 #include "engine/render/DrawSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -121,12 +122,53 @@ void Preorder(const GameObject& go, std::map<const GameObject*, int>& out) {
 
 void SetGroup(DrawItem& item, const Canvas* group) {
     if (!group) return;
-    item.layer = group->sortingLayerName();
+    item.layer = StableLayerName(group->sortingLayerName());
     item.layerIndex = group->sortingLayerID();
     item.order = group->sortingOrder();
 }
 
 }  // namespace
+
+DrawItem DrawSystem::GraphicItem(const Graphic& g, const Canvas* group, bool screenSpace) {
+    const RectTransform* rt = g.rectTransform();
+    DrawItem item;
+    item.screenSpace = screenSpace;
+    item.source = &g;
+    SetGroup(item, group);
+    item.color = g.drawnColor();
+    if (const auto* image = dynamic_cast<const Image*>(&g)) {
+        if (image->hasSprite()) {
+            const SpriteInfo& info = sprites_.Find(image->sprite());
+            item.kind = DrawKind::Sprite;
+            item.sprite = info.name;
+            item.placeholder = !info.found;
+        } else {
+            item.kind = DrawKind::Rect;
+        }
+        item.quad = ScreenQuad(*rt, image->DrawnRect());
+        item.fill = FillOf(*image);
+    } else if (const auto* label = dynamic_cast<const Text*>(&g)) {
+        item.kind = DrawKind::Text;
+        item.quad = ScreenQuad(*rt, rt->rect());
+        const float groupAlpha = CanvasGroup::EffectiveAlpha(g.gameObject());
+        item.runs = Runs(*label, groupAlpha);
+        // Canvas units to pixels along the label's vertical axis.
+        const Camera* camera = rt->eventCamera();
+        const Vec2 o = RectTransform::WorldToScreenPoint(camera, rt->transform().TransformPoint({0, 0}));
+        const Vec2 up = RectTransform::WorldToScreenPoint(camera, rt->transform().TransformPoint({0, 1}));
+        item.fontSize = label->fontSize() * Vec2::Distance(o, up);
+        item.align = static_cast<TextAlign>(static_cast<int>(label->alignment()));
+        item.wrap = label->wordWrap();
+    } else {
+        // A graphic of a kind this list does not know: its rectangle in its colour.
+        item.kind = DrawKind::Rect;
+        item.quad = ScreenQuad(*rt, rt->rect());
+    }
+    const Rect box = Bounds(item.quad);
+    item.position = Vec3{box.x + box.width / 2, box.y + box.height / 2, 0};
+    ApplyMasks(g, item);
+    return item;
+}
 
 void DrawSystem::BuildInterface() {
     struct Placed {
@@ -136,45 +178,9 @@ void DrawSystem::BuildInterface() {
     };
     std::vector<Placed> placed;
     for (Graphic* g : Canvas::GraphicsInDrawOrder(engine_.world())) {
-        const RectTransform* rt = g->rectTransform();
-        if (!rt) continue;
-        DrawItem item;
-        item.screenSpace = true;
-        item.source = g;
-        item.object = g->gameObject().name();
-        SetGroup(item, GroupCanvas(g->gameObject()));
-        item.color = g->drawnColor();
-        if (const auto* image = dynamic_cast<const Image*>(g)) {
-            if (image->hasSprite()) {
-                item.kind = DrawKind::Sprite;
-                item.sprite = image->sprite();
-                item.placeholder = !sprites_.Find(image->sprite()).found;
-            } else {
-                item.kind = DrawKind::Rect;
-            }
-            item.quad = ScreenQuad(*rt, image->DrawnRect());
-            item.fill = FillOf(*image);
-        } else if (const auto* label = dynamic_cast<const Text*>(g)) {
-            item.kind = DrawKind::Text;
-            item.quad = ScreenQuad(*rt, rt->rect());
-            const float groupAlpha = CanvasGroup::EffectiveAlpha(g->gameObject());
-            item.runs = Runs(*label, groupAlpha);
-            // Canvas units to pixels along the label's vertical axis.
-            const Camera* camera = rt->eventCamera();
-            const Vec2 o = RectTransform::WorldToScreenPoint(camera, rt->transform().TransformPoint({0, 0}));
-            const Vec2 up = RectTransform::WorldToScreenPoint(camera, rt->transform().TransformPoint({0, 1}));
-            item.fontSize = label->fontSize() * Vec2::Distance(o, up);
-            item.align = static_cast<TextAlign>(static_cast<int>(label->alignment()));
-            item.wrap = label->wordWrap();
-        } else {
-            // A graphic of a kind this list does not know: its rectangle in its colour.
-            item.kind = DrawKind::Rect;
-            item.quad = ScreenQuad(*rt, rt->rect());
-        }
-        const Rect box = Bounds(item.quad);
-        item.position = Vec3{box.x + box.width / 2, box.y + box.height / 2, 0};
-        ApplyMasks(*g, item);
-        placed.push_back({GroupCanvas(g->gameObject()), &g->gameObject(), std::move(item)});
+        if (!g->rectTransform()) continue;
+        const Canvas* group = GroupCanvas(g->gameObject());
+        placed.push_back({group, &g->gameObject(), GraphicItem(*g, group, true)});
     }
 
     // UI skeletons: after the last graphic of their group that comes before
@@ -187,11 +193,13 @@ void DrawSystem::BuildInterface() {
         auto it = order.find(go);
         return it == order.end() ? -1 : it->second;
     };
-    for (SkeletonGraphic* s : engine_.world().FindObjectsOfType<SkeletonGraphic>()) {
-        if (!s->enabled() || !s->renderer.enabled || !s->valid()) continue;
+    for (SkeletonAnimation* each : Skeletons()) {
+        auto* s = dynamic_cast<SkeletonGraphic*>(each);
+        if (!s || !s->renderer.enabled || !s->valid()) continue;
         const Canvas* canvas = s->gameObject().GetComponentInParent<Canvas>();
         const Canvas* group = GroupCanvas(s->gameObject());
-        if (!canvas || !canvas->enabled() || !group) continue;
+        // UI skeletons draw on screen canvases only.
+        if (!canvas || !canvas->enabled() || !group || group->isWorldSpace()) continue;
         const Camera* camera = canvas->rootCanvas() ? canvas->rootCanvas()->eventCamera() : nullptr;
         const float groupAlpha = CanvasGroup::EffectiveAlpha(s->gameObject());
         const int at = place(group, &s->gameObject());
@@ -204,7 +212,9 @@ void DrawSystem::BuildInterface() {
             if (place(group, placed[i].object) < at) insert = i + 1;
         }
         std::vector<Placed> items;
-        for (DrawItem& item : SkeletonItems(*s, nullptr, camera)) {
+        std::vector<DrawItem> skeletonItems;
+        SkeletonItems(*s, nullptr, camera, skeletonItems);
+        for (DrawItem& item : skeletonItems) {
             item.screenSpace = true;
             item.color.a *= groupAlpha;
             SetGroup(item, group);

@@ -1,5 +1,7 @@
 #include "engine/render/LineRenderer.h"
 
+#include "engine/render/SpriteCatalog.h"
+
 namespace engine {
 
 void LineRenderer::SetPositionCount(int count) { points_.resize(count > 0 ? static_cast<size_t>(count) : 0); }
@@ -25,7 +27,7 @@ void LineRenderer::Collect(DrawContext& context) {
     item.color = startColor_;
     item.endColor = endColor_;
     item.loop = loop_;
-    if (material_) item.sprite = material_->sprite;
+    if (material_ && !material_->sprite.empty()) item.sprite = context.sprites().Find(material_->sprite).name;
     const float ppu = context.pixelsPerUnit();
     item.startWidth = startWidth_ * widthMultiplier_ * ppu;
     item.endWidth = endWidth_ * widthMultiplier_ * ppu;

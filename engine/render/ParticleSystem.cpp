@@ -22,11 +22,11 @@ float ParticleSystem::Unit() { return static_cast<float>(random_.Next()) / 42949
 
 void ParticleSystem::OnCreate() { random_.SetSeed(InstanceId() * 0x9e3779b97f4a7c15ULL + 1); }
 
-void ParticleSystem::OnShow() {
+void ParticleSystem::OnRendererShow() {
     if (playOnAwake) Play(false);
 }
 
-void ParticleSystem::OnHide() {
+void ParticleSystem::OnRendererHide() {
     emitting_ = false;
     particles_.clear();
 }
@@ -100,11 +100,12 @@ void ParticleSystem::Tick() {
 
 void ParticleSystem::Collect(DrawContext& context) {
     const bool hasSprite = !sprite.empty();
-    const bool found = hasSprite && context.sprites().Find(sprite).found;
+    const SpriteInfo* info = hasSprite ? &context.sprites().Find(sprite) : nullptr;
+    const bool found = info && info->found;
     for (const auto& p : particles_) {
         DrawItem item;
         item.kind = hasSprite ? DrawKind::Sprite : DrawKind::Rect;
-        item.sprite = sprite;
+        if (info) item.sprite = info->name;
         item.placeholder = hasSprite && !found;
         item.position = p.position;
         item.color = Color::Lerp(startColor, endColor, Clamp01(p.age / p.lifetime));

@@ -70,10 +70,12 @@ public:
     float time() const { return cycleTime_; }
 
     void OnCreate() override;
-    void OnShow() override;
-    void OnHide() override;
     void Tick() override;
     void Collect(DrawContext& context) override;
+
+protected:
+    void OnRendererShow() override;
+    void OnRendererHide() override;
 
 private:
     template <class Fn>

@@ -1,17 +1,56 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/Camera.h"
+
+#include <cmath>
 #include <set>
 
+#include "engine/ActiveRegistry.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/World.h"
 #include "engine/SortingLayer.h"
 
 namespace engine {
 
 DrawContext::DrawContext(const Camera& camera, SpriteCatalog& sprites, double time, double unscaledTime)
-    : camera_(camera), sprites_(sprites), time_(time), unscaledTime_(unscaledTime) {}
+    : camera_(camera), sprites_(sprites), time_(time), unscaledTime_(unscaledTime) {
+    centre_ = camera.position();
+    halfW_ = 0.5f * static_cast<float>(camera.pixelWidth());
+    halfH_ = 0.5f * static_cast<float>(camera.pixelHeight());
+    halfViewH_ = camera.orthographicSize();
+    halfViewW_ = camera.orthographicSize() * camera.aspect();
+}
 
-Vec2 DrawContext::ToScreen(Vec3 world) const { return camera_.WorldToScreenPoint(world).xy(); }
+DrawContext::Mapping DrawContext::Map(const Transform& t) const {
+    // The transform's world matrix, multiplied out as the transform does.
+    auto local = [](const Transform& x, float& a, float& b, float& c, float& d, float& tx, float& ty) {
+        const float r = x.localRotation() * kDeg2Rad;
+        const float cs = std::cos(r), sn = std::sin(r);
+        const Vec3 s = x.localScale(), p = x.localPosition();
+        a = cs * s.x;
+        b = sn * s.x;
+        c = -sn * s.y;
+        d = cs * s.y;
+        tx = p.x;
+        ty = p.y;
+    };
+    Mapping m{this, 1, 0, 0, 1, 0, 0, t.localPosition().z};
+    local(t, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    for (const Transform* p = t.parent(); p; p = p->parent()) {
+        float qa, qb, qc, qd, qtx, qty;
+        local(*p, qa, qb, qc, qd, qtx, qty);
+        Mapping r{this, 0, 0, 0, 0, 0, 0, m.z + p->localPosition().z};
+        r.a = qa * m.a + qc * m.b;
+        r.b = qb * m.a + qd * m.b;
+        r.c = qa * m.c + qc * m.d;
+        r.d = qb * m.c + qd * m.d;
+        r.tx = qa * m.tx + qc * m.ty + qtx;
+        r.ty = qb * m.tx + qd * m.ty + qty;
+        m = r;
+    }
+    return m;
+}
 
 float DrawContext::pixelsPerUnit() const {
     const float size = camera_.orthographicSize();
@@ -29,6 +68,43 @@ int SortingLayerIndex(std::string_view layer, std::string_view owner) {
     return SortingLayer::IndexOf(layer);
 }
 
-int Renderer::sortingLayerIndex() const { return SortingLayerIndex(layer_, name()); }
+std::string_view StableLayerName(std::string_view layer) {
+    if (layer.empty()) return {};
+    const std::vector<std::string>& names = SortingLayer::Names();
+    for (const std::string& n : names)
+        if (n == layer) return n;
+    static std::set<std::string, std::less<>> interned;
+    auto it = interned.find(layer);
+    if (it == interned.end()) it = interned.emplace(layer).first;
+    return *it;
+}
+
+void Renderer::ResolveLayer() const {
+    if (layerCached_ && layerVersion_ == SortingLayer::version()) return;
+    layerIndex_ = SortingLayerIndex(layer_, name());
+    layerName_ = StableLayerName(layer_);
+    layerVersion_ = SortingLayer::version();
+    layerCached_ = true;
+}
+
+int Renderer::sortingLayerIndex() const {
+    ResolveLayer();
+    return layerIndex_;
+}
+
+std::string_view Renderer::stableLayerName() const {
+    ResolveLayer();
+    return layerName_;
+}
+
+void Renderer::OnShow() {
+    ActiveRegistry<Renderer>::Of(gameObject().world().engine()).Add(this);
+    OnRendererShow();
+}
+
+void Renderer::OnHide() {
+    ActiveRegistry<Renderer>::Of(gameObject().world().engine()).Remove(this);
+    OnRendererHide();
+}
 
 }  // namespace engine

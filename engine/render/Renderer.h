@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Transform.h"
 #include "engine/render/DrawList.h"
 
 namespace engine {
@@ -33,40 +34,92 @@ public:
     double time() const { return time_; }
     double unscaledTime() const { return unscaledTime_; }
 
-    // World point to screen pixels (bottom-left origin).
-    Vec2 ToScreen(Vec3 world) const;
+    // World point to screen pixels (bottom-left origin); the same numbers as
+    // Camera::WorldToScreenPoint, from the camera as it was when the
+    // context was made.
+    Vec2 ToScreen(Vec3 world) const {
+        const float x = halfViewW_ != 0 ? halfW_ + (world.x - centre_.x) / halfViewW_ * halfW_ : halfW_;
+        const float y = halfViewH_ != 0 ? halfH_ + (world.y - centre_.y) / halfViewH_ * halfH_ : halfH_;
+        return {x, y};
+    }
+    // A transform's local points to screen pixels, its world matrix worked
+    // out once (the same numbers as Transform::TransformPoint then ToScreen).
+    struct Mapping {
+        const DrawContext* context;
+        float a, b, c, d, tx, ty;
+        float z;  // the transform's world z
+        Vec3 worldPosition() const { return {tx, ty, z}; }
+        Vec2 operator()(Vec2 local) const {
+            return context->ToScreen({a * local.x + c * local.y + tx, b * local.x + d * local.y + ty, 0});
+        }
+    };
+    Mapping Map(const Transform& t) const;
     // Screen pixels per world unit (the camera's vertical scale).
     float pixelsPerUnit() const;
 
-    std::vector<DrawItem>& out() { return out_; }
-    void Add(DrawItem item) { out_.push_back(std::move(item)); }
+    // Where items go: the draw system's shared scratch list, reused from
+    // frame to frame, so collecting allocates nothing per renderer.
+    std::vector<DrawItem>& out() { return *out_; }
+    void Add(DrawItem&& item) { out_->push_back(std::move(item)); }
+    // A new item at the end of the list, to be filled in place (no copy).
+    DrawItem& Emplace() { return out_->emplace_back(); }
+    void SetOut(std::vector<DrawItem>& out) { out_ = &out; }
 
 private:
     const Camera& camera_;
     SpriteCatalog& sprites_;
     double time_;
     double unscaledTime_;
-    std::vector<DrawItem> out_;
+    Vec3 centre_;
+    float halfW_ = 0, halfH_ = 0, halfViewW_ = 0, halfViewH_ = 0;
+    std::vector<DrawItem> own_;
+    std::vector<DrawItem>* out_ = &own_;
 };
+
+// The sorting layer's name as a view that stays valid: the sorting-layer
+// table's own string for a listed name, an interned copy for any other.
+std::string_view StableLayerName(std::string_view layer);
 
 class Renderer : public Component {
 public:
     const std::string& sortingLayerName() const { return layer_; }
     // Any name; one that the sorting-layer table (engine/SortingLayer.h)
     // does not list sorts as "Default", with one warning per name.
-    void SetSortingLayerName(std::string name) { layer_ = std::move(name); }
+    void SetSortingLayerName(std::string name) {
+        layer_ = std::move(name);
+        layerCached_ = false;
+    }
     int sortingOrder() const { return order_; }
     void SetSortingOrder(int order) { order_ = order; }
     // Place of the layer in the sorting-layer table.
     int sortingLayerIndex() const;
+    // The layer's name as a view that outlives this renderer (StableLayerName).
+    std::string_view stableLayerName() const;
 
     // Adds this frame's items (geometry and colour; layer, order and source
     // are stamped by the caller). Only called while active and enabled.
     virtual void Collect(DrawContext& context) = 0;
 
+    // A renderer lists itself among the engine's active renderers while it
+    // is active and enabled (ActiveRegistry.h), which is what the draw
+    // system walks. Subclasses hook in through OnRendererShow/Hide.
+    void OnShow() final;
+    void OnHide() final;
+
+protected:
+    virtual void OnRendererShow() {}
+    virtual void OnRendererHide() {}
+
 private:
+    void ResolveLayer() const;
+
     std::string layer_;
     int order_ = 0;
+    // The layer resolved against the sorting-layer table (of `layerVersion_`).
+    mutable bool layerCached_ = false;
+    mutable unsigned layerVersion_ = 0;
+    mutable int layerIndex_ = 0;
+    mutable std::string_view layerName_;
 };
 
 }  // namespace engine

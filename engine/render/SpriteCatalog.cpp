@@ -40,6 +40,14 @@ std::optional<std::pair<int, int>> SpriteCatalog::ReadPngSize(const std::filesys
 
 const SpriteInfo& SpriteCatalog::Find(std::string_view name) {
     if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+    return cache_.emplace(std::string(name), Read(name)).first->second;
+}
+
+void SpriteCatalog::Reload() {
+    for (auto& [name, info] : cache_) info = Read(name);
+}
+
+SpriteInfo SpriteCatalog::Read(std::string_view name) const {
     SpriteInfo info;
     info.name = std::string(name);
     info.pixelsPerUnit = kPixelsPerUnit;
@@ -56,7 +64,7 @@ const SpriteInfo& SpriteCatalog::Find(std::string_view name) {
             info.pixelHeight = size->second;
         }
     }
-    return cache_.emplace(std::string(name), std::move(info)).first->second;
+    return info;
 }
 
 int SpriteCatalog::RegisterAll() {
@@ -69,8 +77,8 @@ int SpriteCatalog::RegisterAll() {
         std::string name = std::filesystem::relative(it->path(), folder_, ec).generic_string();
         if (ec) continue;
         name.resize(name.size() - 4);  // without ".png"
-        cache_.erase(name);
-        const SpriteInfo& info = Find(name);
+        SpriteInfo& info = cache_[name];
+        info = Read(name);
         if (!info.found) continue;
         Sprites::Register(name, Vec2{static_cast<float>(info.pixelWidth), static_cast<float>(info.pixelHeight)});
         ++count;

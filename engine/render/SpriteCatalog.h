@@ -14,8 +14,9 @@
 // its size in the UI's sprite table, so images know their native size
 // before anything is drawn.
 //
-// Answers are cached per name; `Reload` forgets them (after new files were
-// written). Names holding ".." or starting with '/' never leave the folder:
+// Answers are cached per name; `Reload` reads them again (after new files
+// were written). An answer, and its `name`, stays at the same address for
+// the catalog's life (the draw list keeps views of the names). Names holding ".." or starting with '/' never leave the folder:
 // they count as missing.
 #include <filesystem>
 #include <map>
@@ -52,7 +53,7 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
     // The sprite of that name (an empty name gives a missing sprite).
     const SpriteInfo& Find(std::string_view name);
-    void Reload() { cache_.clear(); }
+    void Reload();
     // Reads every picture's size and registers it with the sprite table;
     // returns how many pictures there are.
     int RegisterAll();
@@ -62,6 +63,8 @@ public:
     static std::optional<std::pair<int, int>> ReadPngSize(const std::filesystem::path& file);
 
 private:
+    SpriteInfo Read(std::string_view name) const;
+
     std::filesystem::path folder_;
     std::map<std::string, SpriteInfo, std::less<>> cache_;
 };

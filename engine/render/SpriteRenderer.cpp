@@ -6,24 +6,27 @@ namespace engine {
 
 void SpriteRenderer::Collect(DrawContext& context) {
     if (sprite_.empty()) return;
-    const SpriteInfo& info = context.sprites().Find(sprite_);
+    if (!info_ || infoFrom_ != &context.sprites()) {
+        info_ = &context.sprites().Find(sprite_);
+        infoFrom_ = &context.sprites();
+    }
+    const SpriteInfo& info = *info_;
     const Vec2 size = (size_.x > 0 || size_.y > 0) ? size_ : info.size();
     const float left = -info.pivot.x * size.x;
     const float bottom = -info.pivot.y * size.y;
     const Transform& t = transform();
 
-    DrawItem item;
+    DrawItem& item = context.Emplace();
     item.kind = DrawKind::Sprite;
-    item.sprite = sprite_;
+    item.sprite = info.name;
     item.placeholder = !info.found;
-    item.position = t.position();
+    const DrawContext::Mapping toScreen = context.Map(t);
+    item.position = toScreen.worldPosition();
     item.color = color_;
     item.flipX = flipX_;
     item.flipY = flipY_;
-    const Vec3 corners[4] = {{left, bottom}, {left + size.x, bottom}, {left + size.x, bottom + size.y},
-                             {left, bottom + size.y}};
-    for (int i = 0; i < 4; ++i) item.quad[i] = context.ToScreen(t.TransformPoint(corners[i]));
-    context.Add(std::move(item));
+    item.quad = {toScreen({left, bottom}), toScreen({left + size.x, bottom}), toScreen({left + size.x, bottom + size.y}),
+                 toScreen({left, bottom + size.y})};
 }
 
 }  // namespace engine

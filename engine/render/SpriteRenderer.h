@@ -12,10 +12,15 @@
 
 namespace engine {
 
+struct SpriteInfo;
+
 class SpriteRenderer : public Renderer {
 public:
     const std::string& sprite() const { return sprite_; }
-    void SetSprite(std::string name) { sprite_ = std::move(name); }
+    void SetSprite(std::string name) {
+        sprite_ = std::move(name);
+        info_ = nullptr;
+    }
     Color color() const { return color_; }
     void SetColor(Color c) { color_ = c; }
     // Sets only the colour's alpha.
@@ -32,6 +37,10 @@ public:
 
 private:
     std::string sprite_;
+    // The catalog's answer for `sprite_`, kept until the sprite changes
+    // (catalog answers keep their address, SpriteCatalog.h).
+    const SpriteInfo* info_ = nullptr;
+    const SpriteCatalog* infoFrom_ = nullptr;
     Color color_;
     bool flipX_ = false;
     bool flipY_ = false;

@@ -68,6 +68,9 @@ public:
     void Add(SkeletonAnimation* s) { skeletons_.emplace_back(s); }
     void Remove(SkeletonAnimation* s);
     void Update();
+    // Every skeleton made so far and not yet removed (active or not; a
+    // destroyed one tests null), for the draw system.
+    const std::vector<Ref<SkeletonAnimation>>& skeletons() const { return skeletons_; }
     // Skeleton data by name, read once per engine and shared by its skeletons.
     std::shared_ptr<const SkeletonData> Data(const std::string& name);
 

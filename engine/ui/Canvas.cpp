@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ActiveRegistry.h"
 #include "engine/Camera.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
@@ -17,6 +18,10 @@ namespace engine {
 void Canvas::SetWorldCamera(Camera* camera) { worldCamera_ = camera; }
 
 Camera* Canvas::eventCamera() const {
+    if (renderMode_ == RenderMode::WorldSpace) {
+        if (Camera* own = worldCamera_.get()) return own;
+        return Camera::main(gameObject().world().engine());
+    }
     if (renderMode_ != RenderMode::ScreenSpaceCamera) return nullptr;
     return worldCamera_.get();
 }
@@ -27,6 +32,7 @@ int Canvas::pixelHeight() const { return gameObject().world().engine().device().
 float Canvas::scaleFactor() const {
     const Canvas* root = rootCanvas();
     if (root != this) return root->scaleFactor();
+    if (renderMode_ == RenderMode::WorldSpace) return 1.0f;  // its transform's scale sizes it
     if (scaleMode_ == ScaleMode::ConstantPixelSize) return constantScale_ > 0 ? constantScale_ : 1.0f;
     const float w = static_cast<float>(pixelWidth());
     const float h = static_cast<float>(pixelHeight());
@@ -37,7 +43,7 @@ float Canvas::scaleFactor() const {
 }
 
 Rect Canvas::canvasRect() const {
-    if (isRootCanvas()) {
+    if (isRootCanvas() && renderMode_ != RenderMode::WorldSpace) {
         const float s = scaleFactor();
         const float w = static_cast<float>(pixelWidth()) / s;
         const float h = static_cast<float>(pixelHeight()) / s;
@@ -81,7 +87,7 @@ void Canvas::Place() {
 }
 
 void Canvas::UpdateLayout() {
-    if (isRootCanvas()) Place();
+    if (isRootCanvas() && renderMode_ != RenderMode::WorldSpace) Place();
     if (auto* rt = GetComponent<RectTransform>()) {
         rt->LayoutSubtree();
         return;
@@ -91,8 +97,9 @@ void Canvas::UpdateLayout() {
 }
 
 void Canvas::ForceUpdateCanvases(World& world) {
-    for (Canvas* c : world.FindObjectsOfType<Canvas>())
-        if (c->enabled() && c->isRootCanvas()) c->UpdateLayout();
+    const std::vector<Canvas*> canvases = ActiveRegistry<Canvas>::Of(world.engine()).members();
+    for (Canvas* c : canvases)
+        if (c->IsAlive() && c->isActiveAndEnabled() && c->isRootCanvas()) c->UpdateLayout();
 }
 
 namespace {
@@ -114,20 +121,31 @@ void Collect(const GameObject& go, std::vector<Graphic*>& out, bool groupRoot) {
 
 }  // namespace
 
+std::vector<Canvas::Group> Canvas::WorldGroups(World& world) {
+    std::vector<Group> groups;
+    for (Canvas* c : ActiveRegistry<Canvas>::Of(world.engine()).members()) {
+        if (!c->IsAlive() || !c->sortsOwnGroup() || !c->isWorldSpace() || HiddenByAncestor(*c)) continue;
+        Group g{c, {}};
+        Collect(c->gameObject(), g.graphics, true);
+        groups.push_back(std::move(g));
+    }
+    return groups;
+}
+
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder(World& world) {
-    struct Group {
+    struct SortGroup {
         int layer;
         int order;
         std::vector<Graphic*> graphics;
     };
-    std::vector<Group> groups;
-    for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
-        if (!c->enabled() || !c->sortsOwnGroup() || HiddenByAncestor(*c)) continue;
-        Group g{c->sortingLayerID(), c->sortingOrder(), {}};
+    std::vector<SortGroup> groups;
+    for (Canvas* c : ActiveRegistry<Canvas>::Of(world.engine()).members()) {
+        if (!c->IsAlive() || !c->sortsOwnGroup() || c->isWorldSpace() || HiddenByAncestor(*c)) continue;
+        SortGroup g{c->sortingLayerID(), c->sortingOrder(), {}};
         Collect(c->gameObject(), g.graphics, true);
         groups.push_back(std::move(g));
     }
-    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+    std::stable_sort(groups.begin(), groups.end(), [](const SortGroup& a, const SortGroup& b) {
         return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
     });
     std::vector<Graphic*> out;
@@ -146,6 +164,10 @@ void Canvas::OnCreate() {
         UpdateLayout();
     }
 }
+
+void Canvas::OnShow() { ActiveRegistry<Canvas>::Of(gameObject().world().engine()).Add(this); }
+
+void Canvas::OnHide() { ActiveRegistry<Canvas>::Of(gameObject().world().engine()).Remove(this); }
 
 void Canvas::OnRemove() {
     if (engine_ && hook_) engine_->RemoveHook(hook_);

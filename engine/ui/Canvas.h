@@ -16,9 +16,20 @@
 //     the canvas sits at the screen centre with scale = scale factor.
 //   ScreenSpaceCamera with a world camera: the canvas covers the camera's
 //     view at `planeDistance` in front of it; world = the camera's world.
+//   WorldSpace: the canvas is an object of the world like any other (a
+//     health bar over a character): the game places, turns and scales its
+//     transform, its rectangle is its own RectTransform's (none: size 0),
+//     and its elements' world space is the world, seen through its world
+//     camera when that is alive, else through `Camera::main()`.
 // `eventCamera()` is the camera that converts between the two (none for overlay).
 //
-// Sorting (`GraphicsInDrawOrder`): each root canvas, and each nested canvas
+// World-space canvases draw among the world's sprites (DrawSystem.h): each
+// one's group sorts by its sorting layer and order as a renderer would.
+// They are drawn but never hit: the event system and world presses ignore
+// their graphics, so a health bar does not take the taps meant for what is
+// under it.
+//
+// Sorting (`GraphicsInDrawOrder`, screen canvases only): each root canvas, and each nested canvas
 // that overrides sorting, draws its subtree as one group; groups draw by
 // sorting layer (SortingLayer.h), then sorting order, then creation order;
 // inside a group, parents before children and children in sibling order.
@@ -43,7 +54,7 @@ class Engine;
 class Graphic;
 class World;
 
-enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
+enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
 class Canvas : public Component {
@@ -54,8 +65,11 @@ public:
     void SetWorldCamera(Camera* camera);
     float planeDistance() const { return planeDistance_; }
     void SetPlaneDistance(float d) { planeDistance_ = d; }
-    // The world camera in camera mode when it is alive; otherwise none.
+    // The world camera in camera mode when it is alive; in world space that
+    // one, else the main camera; otherwise none.
     Camera* eventCamera() const;
+    // Whether this canvas's root canvas is in world space.
+    bool isWorldSpace() const { return rootCanvas()->renderMode_ == RenderMode::WorldSpace; }
 
     ScaleMode scaleMode() const { return scaleMode_; }
     void SetScaleMode(ScaleMode mode) { scaleMode_ = mode; }
@@ -94,12 +108,24 @@ public:
     void UpdateLayout();
     // The layout pass of every enabled root canvas on an active object.
     static void ForceUpdateCanvases(World& world);
-    // Every enabled graphic on an active object under an enabled canvas,
-    // bottom to top (see the header comment).
+    // Every enabled graphic on an active object under an enabled screen
+    // canvas, bottom to top (see the header comment).
     static std::vector<Graphic*> GraphicsInDrawOrder(World& world);
+    // One sorting group of a world-space canvas: its graphics in hierarchy order.
+    struct Group {
+        const Canvas* canvas = nullptr;
+        std::vector<Graphic*> graphics;
+    };
+    // The groups of the world-space canvases, in creation order (the draw
+    // system sorts them among the world's renderers).
+    static std::vector<Group> WorldGroups(World& world);
 
     void OnCreate() override;
     void OnRemove() override;
+    // Active canvases list themselves (ActiveRegistry.h), which is what the
+    // drawing and the event system walk.
+    void OnShow() override;
+    void OnHide() override;
 
 private:
     void Place();

@@ -17,7 +17,7 @@ RectTransform* RectTransform::Create(World& world, std::string name, Transform* 
 
 bool RectTransform::DrivenByCanvas() const {
     const Canvas* c = GetComponent<Canvas>();
-    return c && c->isRootCanvas();
+    return c && c->isRootCanvas() && c->renderMode() != RenderMode::WorldSpace;
 }
 
 Rect RectTransform::ParentRect() const {

@@ -72,7 +72,7 @@ protected:
     // Object names of the list, in draw order.
     std::vector<std::string> Order() const {
         std::vector<std::string> out;
-        for (const auto& item : list().items()) out.push_back(item.object);
+        for (const auto& item : list().items()) out.emplace_back(item.object());
         return out;
     }
 

@@ -41,7 +41,7 @@ TEST_F(WorldDrawTest, SortsByLayerThenOrderThenCreation) {
                                                "characterA", "item",       "aboveWall", "ui"};
     EXPECT_EQ(Order(), expected);
     for (const auto& item : list().items()) {
-        SCOPED_TRACE(item.object);
+        SCOPED_TRACE(item.object());
         EXPECT_EQ(item.layerIndex, engine::SortingLayer::IndexOf(item.layer));
     }
 }

@@ -33,8 +33,7 @@ void CameraShake::Unapply() {
     // Something else placed the camera since: its position stands as it is.
     const Vec3 now = t.position();
     if (std::fabs(now.x - placedAt_.x) > 1e-4f || std::fabs(now.y - placedAt_.y) > 1e-4f) return;
-    const Vec3 p = t.position();
-    t.SetPosition({p.x - applied_.x, p.y - applied_.y, p.z});
+    t.SetPosition(base_);  // exactly where it was, no rounding from adding and taking away
 }
 
 void CameraShake::Apply(float dt) {
@@ -50,6 +49,7 @@ void CameraShake::Apply(float dt) {
     if (running_.empty()) return;
     Transform& t = transform();
     const Vec3 p = t.position();
+    base_ = p;
     placedAt_ = {p.x + sum.x, p.y + sum.y, p.z};
     t.SetPosition(placedAt_);
     hasApplied_ = true;

@@ -61,7 +61,8 @@ private:
     };
     std::vector<Running> running_;
     Vec2 applied_;
-    Vec3 placedAt_;  // the position after the last Apply
+    Vec3 base_;      // the position before the last Apply
+    Vec3 placedAt_;  // the position after it
     bool hasApplied_ = false;
 };
 

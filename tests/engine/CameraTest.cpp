@@ -79,3 +79,22 @@ TEST_F(CameraTest, MainPrefersTheTaggedCameraThenTheFirstActiveOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CameraTest, MainKeepsCreationOrderAcrossSwitchesAndForgetsDestroyedCameras) {
+    engine::Camera* first = MakeCamera("first");
+    engine::Camera* second = MakeCamera("second");
+    first->gameObject().SetActive(false);
+    EXPECT_EQ(engine::Camera::main(), second);
+    // Back on: the older camera is first again, whatever order they came back in.
+    first->gameObject().SetActive(true);
+    EXPECT_EQ(engine::Camera::main(), first);
+
+    eng().world().Destroy(&first->gameObject());
+    EXPECT_EQ(engine::Camera::main(), second);  // dead at once, before the end of the frame
+    Frames(1);
+    EXPECT_EQ(engine::Camera::main(), second);
+}
+
+}  // namespace

@@ -40,16 +40,21 @@ std::optional<std::pair<int, int>> SpriteCatalog::ReadPngSize(const std::filesys
 
 const SpriteInfo& SpriteCatalog::Find(std::string_view name) {
     if (auto it = cache_.find(name); it != cache_.end()) return it->second;
-    return cache_.emplace(std::string(name), Read(name)).first->second;
+    SpriteInfo info;
+    info.name = std::string(name);
+    Fill(info);
+    return cache_.emplace(std::string(name), std::move(info)).first->second;
 }
 
 void SpriteCatalog::Reload() {
-    for (auto& [name, info] : cache_) info = Read(name);
+    for (auto& entry : cache_) Fill(entry.second);
 }
 
-SpriteInfo SpriteCatalog::Read(std::string_view name) const {
-    SpriteInfo info;
-    info.name = std::string(name);
+// Everything but the name, which stays put: the draw list holds views of it.
+void SpriteCatalog::Fill(SpriteInfo& info) const {
+    const std::string_view name = info.name;
+    info.found = false;
+    info.file.clear();
     info.pixelsPerUnit = kPixelsPerUnit;
     const Vec2 fallback = Sprites::Size(name);
     info.pixelWidth = static_cast<int>(fallback.x);
@@ -64,7 +69,6 @@ SpriteInfo SpriteCatalog::Read(std::string_view name) const {
             info.pixelHeight = size->second;
         }
     }
-    return info;
 }
 
 int SpriteCatalog::RegisterAll() {
@@ -78,7 +82,8 @@ int SpriteCatalog::RegisterAll() {
         if (ec) continue;
         name.resize(name.size() - 4);  // without ".png"
         SpriteInfo& info = cache_[name];
-        info = Read(name);
+        if (info.name.empty()) info.name = name;
+        Fill(info);
         if (!info.found) continue;
         Sprites::Register(name, Vec2{static_cast<float>(info.pixelWidth), static_cast<float>(info.pixelHeight)});
         ++count;

@@ -63,7 +63,7 @@ public:
     static std::optional<std::pair<int, int>> ReadPngSize(const std::filesystem::path& file);
 
 private:
-    SpriteInfo Read(std::string_view name) const;
+    void Fill(SpriteInfo& info) const;
 
     std::filesystem::path folder_;
     std::map<std::string, SpriteInfo, std::less<>> cache_;

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/ActiveRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -38,8 +39,8 @@ void Call(Component& c, PointerKinds kind, const PointerEvent& e) {
 }  // namespace
 
 EventSystem* EventSystem::current(World& world) {
-    for (EventSystem* es : world.FindObjectsOfType<EventSystem>())
-        if (es->enabled()) return es;
+    for (EventSystem* es : ActiveRegistry<EventSystem>::Of(world.engine()).members())
+        if (es->IsAlive()) return es;
     return nullptr;
 }
 
@@ -58,6 +59,13 @@ void EventSystem::OnCreate() {
         EventSystem* es = self.get();
         if (es && es->isActiveAndEnabled() && current(es->gameObject().world()) == es) es->Process();
     });
+}
+
+void EventSystem::OnShow() { ActiveRegistry<EventSystem>::Of(gameObject().world().engine()).Add(this); }
+
+void EventSystem::OnHide() {
+    pointers_.clear();
+    ActiveRegistry<EventSystem>::Of(gameObject().world().engine()).Remove(this);
 }
 
 void EventSystem::OnRemove() {

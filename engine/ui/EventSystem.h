@@ -78,7 +78,10 @@ public:
     void Process();
 
     void OnCreate() override;
-    void OnHide() override { pointers_.clear(); }  // presses in progress are dropped silently
+    // Active event systems list themselves (ActiveRegistry.h): finding the
+    // working one each frame walks that list, not the world.
+    void OnShow() override;
+    void OnHide() override;  // also drops presses in progress, silently
     void OnRemove() override;
 
     // The object that receives `kind` for a hit object (see Routing), or none.

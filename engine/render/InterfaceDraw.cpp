@@ -34,12 +34,11 @@ const Canvas* GroupCanvas(const GameObject& go) {
 
 // Screen corners (bottom left, bottom right, top right, top left) of a local
 // rectangle of an element.
-std::array<Vec2, 4> ScreenQuad(const RectTransform& rt, const Rect& r) {
-    const Camera* camera = rt.eventCamera();
-    const Transform& t = rt.transform();
-    const Vec3 local[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+std::array<Vec2, 4> ScreenQuad(const RectTransform& rt, const Rect& r, const Camera* camera) {
+    const WorldAffine m = WorldAffine::Of(rt.transform());
+    const Vec2 local[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
     std::array<Vec2, 4> out{};
-    for (int i = 0; i < 4; ++i) out[i] = RectTransform::WorldToScreenPoint(camera, t.TransformPoint(local[i]));
+    for (int i = 0; i < 4; ++i) out[i] = RectTransform::WorldToScreenPoint(camera, m.Apply(local[i]));
     return out;
 }
 
@@ -60,14 +59,18 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-// The clip of every enabled mask above the graphic, on active objects.
-void ApplyMasks(const Graphic& g, DrawItem& item) {
-    for (const Transform* t = g.transform().parent(); t; t = t->parent()) {
+// The clip of every enabled mask above the graphic, on active objects, up to
+// its root canvas (no mask lies outside a canvas).
+void ApplyMasks(const Graphic& g, DrawItem& item, const Camera* camera, const GameObject* root) {
+    const GameObject* last = g.transform().parent() ? &g.gameObject() : nullptr;
+    for (const Transform* t = g.transform().parent(); t && last != root; t = t->parent()) {
         const GameObject& go = t->gameObject();
+        last = &go;
         const RectMask* mask = go.GetComponent<RectMask>();
+        if (!mask || !mask->enabled() || !go.activeInHierarchy()) continue;
         const RectTransform* rt = go.GetComponent<RectTransform>();
-        if (!mask || !rt || !mask->enabled() || !go.activeInHierarchy()) continue;
-        const Rect box = Bounds(ScreenQuad(*rt, rt->rect()));
+        if (!rt) continue;
+        const Rect box = Bounds(ScreenQuad(*rt, rt->rect(), camera));
         item.clip = item.clipped ? Intersect(item.clip, box) : box;
         item.clipped = true;
     }
@@ -131,6 +134,9 @@ void SetGroup(DrawItem& item, const Canvas* group) {
 
 DrawItem DrawSystem::GraphicItem(const Graphic& g, const Canvas* group, bool screenSpace) {
     const RectTransform* rt = g.rectTransform();
+    // One root canvas for the group: its camera maps every point of the graphic.
+    const Canvas* root = group ? group->rootCanvas() : nullptr;
+    const Camera* camera = root ? root->eventCamera() : rt->eventCamera();
     DrawItem item;
     item.screenSpace = screenSpace;
     item.source = &g;
@@ -145,15 +151,14 @@ DrawItem DrawSystem::GraphicItem(const Graphic& g, const Canvas* group, bool scr
         } else {
             item.kind = DrawKind::Rect;
         }
-        item.quad = ScreenQuad(*rt, image->DrawnRect());
+        item.quad = ScreenQuad(*rt, image->DrawnRect(), camera);
         item.fill = FillOf(*image);
     } else if (const auto* label = dynamic_cast<const Text*>(&g)) {
         item.kind = DrawKind::Text;
-        item.quad = ScreenQuad(*rt, rt->rect());
+        item.quad = ScreenQuad(*rt, rt->rect(), camera);
         const float groupAlpha = CanvasGroup::EffectiveAlpha(g.gameObject());
         item.runs = Runs(*label, groupAlpha);
         // Canvas units to pixels along the label's vertical axis.
-        const Camera* camera = rt->eventCamera();
         const Vec2 o = RectTransform::WorldToScreenPoint(camera, rt->transform().TransformPoint({0, 0}));
         const Vec2 up = RectTransform::WorldToScreenPoint(camera, rt->transform().TransformPoint({0, 1}));
         item.fontSize = label->fontSize() * Vec2::Distance(o, up);
@@ -162,11 +167,11 @@ DrawItem DrawSystem::GraphicItem(const Graphic& g, const Canvas* group, bool scr
     } else {
         // A graphic of a kind this list does not know: its rectangle in its colour.
         item.kind = DrawKind::Rect;
-        item.quad = ScreenQuad(*rt, rt->rect());
+        item.quad = ScreenQuad(*rt, rt->rect(), camera);
     }
     const Rect box = Bounds(item.quad);
     item.position = Vec3{box.x + box.width / 2, box.y + box.height / 2, 0};
-    ApplyMasks(g, item);
+    ApplyMasks(g, item, camera, root ? &root->gameObject() : nullptr);
     return item;
 }
 

@@ -22,35 +22,38 @@ DrawContext::DrawContext(const Camera& camera, SpriteCatalog& sprites, double ti
     halfViewW_ = camera.orthographicSize() * camera.aspect();
 }
 
-DrawContext::Mapping DrawContext::Map(const Transform& t) const {
-    // The transform's world matrix, multiplied out as the transform does.
-    auto local = [](const Transform& x, float& a, float& b, float& c, float& d, float& tx, float& ty) {
+WorldAffine WorldAffine::Of(const Transform& t) {
+    auto local = [](const Transform& x) {
         const float r = x.localRotation() * kDeg2Rad;
         const float cs = std::cos(r), sn = std::sin(r);
         const Vec3 s = x.localScale(), p = x.localPosition();
-        a = cs * s.x;
-        b = sn * s.x;
-        c = -sn * s.y;
-        d = cs * s.y;
-        tx = p.x;
-        ty = p.y;
+        WorldAffine m;
+        m.a = cs * s.x;
+        m.b = sn * s.x;
+        m.c = -sn * s.y;
+        m.d = cs * s.y;
+        m.tx = p.x;
+        m.ty = p.y;
+        m.z = p.z;
+        return m;
     };
-    Mapping m{this, 1, 0, 0, 1, 0, 0, t.localPosition().z};
-    local(t, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    WorldAffine m = local(t);
     for (const Transform* p = t.parent(); p; p = p->parent()) {
-        float qa, qb, qc, qd, qtx, qty;
-        local(*p, qa, qb, qc, qd, qtx, qty);
-        Mapping r{this, 0, 0, 0, 0, 0, 0, m.z + p->localPosition().z};
-        r.a = qa * m.a + qc * m.b;
-        r.b = qb * m.a + qd * m.b;
-        r.c = qa * m.c + qc * m.d;
-        r.d = qb * m.c + qd * m.d;
-        r.tx = qa * m.tx + qc * m.ty + qtx;
-        r.ty = qb * m.tx + qd * m.ty + qty;
+        const WorldAffine q = local(*p);
+        WorldAffine r;
+        r.a = q.a * m.a + q.c * m.b;
+        r.b = q.b * m.a + q.d * m.b;
+        r.c = q.a * m.c + q.c * m.d;
+        r.d = q.b * m.c + q.d * m.d;
+        r.tx = q.a * m.tx + q.c * m.ty + q.tx;
+        r.ty = q.b * m.tx + q.d * m.ty + q.ty;
+        r.z = m.z + q.z;
         m = r;
     }
     return m;
 }
+
+DrawContext::Mapping DrawContext::Map(const Transform& t) const { return {this, WorldAffine::Of(t)}; }
 
 float DrawContext::pixelsPerUnit() const {
     const float size = camera_.orthographicSize();

@@ -24,6 +24,16 @@ class SpriteCatalog;
 // name naming `owner`. An empty name is "Default" without a warning.
 int SortingLayerIndex(std::string_view layer, std::string_view owner);
 
+// A transform's world matrix, multiplied out once as the transform itself
+// does it (so `Apply` gives exactly Transform::TransformPoint's numbers for
+// z = 0), for drawing code that maps several points of one transform.
+struct WorldAffine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    float z = 0;  // the transform's world z
+    static WorldAffine Of(const Transform& t);
+    Vec3 Apply(Vec2 local) const { return {a * local.x + c * local.y + tx, b * local.x + d * local.y + ty, z}; }
+};
+
 // What a renderer needs to place its items on the screen this frame.
 class DrawContext {
 public:
@@ -46,12 +56,9 @@ public:
     // out once (the same numbers as Transform::TransformPoint then ToScreen).
     struct Mapping {
         const DrawContext* context;
-        float a, b, c, d, tx, ty;
-        float z;  // the transform's world z
-        Vec3 worldPosition() const { return {tx, ty, z}; }
-        Vec2 operator()(Vec2 local) const {
-            return context->ToScreen({a * local.x + c * local.y + tx, b * local.x + d * local.y + ty, 0});
-        }
+        WorldAffine world;
+        Vec3 worldPosition() const { return {world.tx, world.ty, world.z}; }
+        Vec2 operator()(Vec2 local) const { return context->ToScreen(world.Apply(local)); }
     };
     Mapping Map(const Transform& t) const;
     // Screen pixels per world unit (the camera's vertical scale).

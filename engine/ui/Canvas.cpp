@@ -114,8 +114,8 @@ void Collect(const GameObject& go, std::vector<Graphic*>& out, bool groupRoot) {
     if (!go.activeInHierarchy()) return;
     if (!groupRoot)
         if (const Canvas* c = go.GetComponent<Canvas>(); c && (!c->enabled() || c->sortsOwnGroup())) return;
-    for (Graphic* g : go.GetComponents<Graphic>())
-        if (g->enabled()) out.push_back(g);
+    for (const auto& c : go.components())  // walked per frame: no list made per object
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsAlive() && g->enabled()) out.push_back(g);
     for (const Transform* child : go.transform().children()) Collect(child->gameObject(), out, false);
 }
 

@@ -9,8 +9,9 @@ template <class Fn>
 void ForEachGroup(const GameObject& go, Fn&& fn) {
     for (const Transform* t = &go.transform(); t; t = t->parent()) {
         bool stop = false;
-        for (CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        for (const auto& c : t->gameObject().components()) {  // no list made per object: drawing asks per graphic
+            auto* g = dynamic_cast<CanvasGroup*>(c.get());
+            if (!g || !g->IsAlive() || !g->enabled()) continue;
             if (!fn(*g)) return;
             if (g->ignoreParentGroups()) stop = true;
         }

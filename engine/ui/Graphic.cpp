@@ -7,7 +7,12 @@
 
 namespace engine {
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    if (RectTransform* rt = rect_.get()) return rt;
+    RectTransform* rt = GetComponent<RectTransform>();
+    rect_ = rt;
+    return rt;
+}
 
 Canvas* Graphic::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
 

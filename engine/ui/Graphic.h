@@ -5,6 +5,7 @@
 // under an enabled canvas (Canvas.h gives the order).
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
 
 namespace engine {
 
@@ -37,6 +38,7 @@ public:
 private:
     Color color_{1, 1, 1, 1};
     bool raycastTarget_ = true;
+    mutable Ref<RectTransform> rect_;  // found once; looked up again only once it is gone
 };
 
 }  // namespace engine

@@ -20,7 +20,10 @@
 //     health bar over a character): the game places, turns and scales its
 //     transform, its rectangle is its own RectTransform's (none: size 0),
 //     and its elements' world space is the world, seen through its world
-//     camera when that is alive, else through `Camera::main()`.
+//     camera when that is alive, else through `Camera::main()`. Choose
+//     the mode before the canvas comes alive (templates and scenes set it in
+//     their data): a root canvas already placed over the screen keeps that
+//     place and scale when switched.
 // `eventCamera()` is the camera that converts between the two (none for overlay).
 //
 // World-space canvases draw among the world's sprites (DrawSystem.h): each

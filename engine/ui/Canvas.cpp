@@ -157,7 +157,10 @@ void Canvas::OnCreate() {
     engine_ = &gameObject().world().engine();
     hook_ = engine_->AddHook(FrameHook::Input, [self = Ref<Canvas>(this)] {
         Canvas* c = self.get();
-        if (c && c->isActiveAndEnabled() && c->isRootCanvas()) c->UpdateLayout();
+        // A world-space canvas does not depend on the screen: its setters
+        // lay it out when it changes, so the per-frame pass skips it.
+        if (c && c->isActiveAndEnabled() && c->isRootCanvas() && c->renderMode() != RenderMode::WorldSpace)
+            c->UpdateLayout();
     });
     if (isRootCanvas()) {
         EventSystem::Ensure(gameObject().world());

@@ -41,7 +41,9 @@
 //
 // The layout pass: each enabled root canvas on an active object places
 // itself and lays out its whole tree (RectTransform.h) at the start of every
-// frame (the engine's input phase), and on `ForceUpdateCanvases`. A root
+// frame (the engine's input phase), and on `ForceUpdateCanvases`. World-space
+// canvases are left out of the per-frame pass (their layout does not follow
+// the screen; their rectangles' setters lay them out at once). A root
 // canvas also makes sure the world has an event system (EventSystem.h).
 #include <string>
 #include <vector>

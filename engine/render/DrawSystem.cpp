@@ -80,20 +80,19 @@ void DrawSystem::BuildWorld() {
     if (!camera) return;
     const Clock& clock = engine_.clock();
     sources_.clear();
-    using Kind = Source::Kind;
     for (Renderer* r : ActiveRegistry<Renderer>::Of(engine_).members())
         if (r->IsAlive())
-            sources_.push_back({r->sortingLayerIndex(), r->sortingOrder(), r->InstanceId(), Kind::Renderer, r, 0,
+            sources_.push_back({r->sortingLayerIndex(), r->sortingOrder(), r->InstanceId(), r, nullptr, 0,
                                 r->stableLayerName()});
     for (SkeletonAnimation* s : Skeletons()) {
         if (!s->renderer.enabled || dynamic_cast<SkeletonGraphic*>(s)) continue;
         sources_.push_back({SortingLayerIndex(s->renderer.sortingLayer, s->gameObject().name()), s->renderer.sortingOrder,
-                            s->InstanceId(), Kind::Skeleton, s, 0, StableLayerName(s->renderer.sortingLayer)});
+                            s->InstanceId(), nullptr, s, 0, StableLayerName(s->renderer.sortingLayer)});
     }
     const std::vector<Canvas::Group> groups = Canvas::WorldGroups(engine_.world());
     for (size_t i = 0; i < groups.size(); ++i) {
         const Canvas& c = *groups[i].canvas;
-        sources_.push_back({c.sortingLayerID(), c.sortingOrder(), c.InstanceId(), Kind::CanvasGroup, nullptr, i, {}});
+        sources_.push_back({c.sortingLayerID(), c.sortingOrder(), c.InstanceId(), nullptr, nullptr, i, {}});
     }
     // Creation breaks every tie (each source is one entry), so a plain sort is deterministic.
     std::sort(sources_.begin(), sources_.end(), [](const Source& a, const Source& b) {
@@ -105,28 +104,20 @@ void DrawSystem::BuildWorld() {
     std::vector<DrawItem>& items = list_.mutableItems();
     DrawContext context(*camera, sprites_, clock.time(), clock.unscaledTime());
     context.SetOut(items);
-    // Collecting only reads: no renderer shows or hides while the list is walked.
+    // The sources are a snapshot: a renderer switched during a Collect does not upset the walk.
     for (const Source& src : sources_) {
         const size_t begin = items.size();
         const Component* source = nullptr;
-        switch (src.kind) {
-            case Kind::Renderer: {
-                auto* r = static_cast<Renderer*>(const_cast<void*>(src.what));
-                r->Collect(context);
-                source = r;
-                break;
-            }
-            case Kind::Skeleton: {
-                const auto* s = static_cast<const SkeletonAnimation*>(src.what);
-                SkeletonItems(*s, &context, nullptr, items);
-                source = s;
-                break;
-            }
-            case Kind::CanvasGroup:
-                // Each item keeps its graphic as source and its canvas's layer and order.
-                for (const Graphic* g : groups[src.group].graphics)
-                    if (g->rectTransform()) items.push_back(GraphicItem(*g, groups[src.group].canvas, false));
-                break;
+        if (src.renderer) {
+            src.renderer->Collect(context);
+            source = src.renderer;
+        } else if (src.skeleton) {
+            SkeletonItems(*src.skeleton, &context, nullptr, items);
+            source = src.skeleton;
+        } else {
+            // Each item keeps its graphic as source and its canvas's layer and order.
+            for (const Graphic* g : groups[src.group].graphics)
+                if (g->rectTransform()) items.push_back(GraphicItem(*g, groups[src.group].canvas, false));
         }
         if (!source) continue;
         for (size_t i = begin; i < items.size(); ++i) {

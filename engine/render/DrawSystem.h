@@ -50,6 +50,7 @@ class Component;
 class DrawContext;
 class Engine;
 class Graphic;
+class Renderer;
 class SkeletonAnimation;
 
 class DrawSystem {
@@ -80,9 +81,9 @@ private:
         int layer;
         int order;
         uint64_t created;  // instance ids grow with creation
-        enum class Kind { Renderer, Skeleton, CanvasGroup } kind;
-        const void* what;  // Renderer*, SkeletonAnimation*, or index into the canvas groups
-        size_t group;
+        Renderer* renderer;                  // one of these two,
+        const SkeletonAnimation* skeleton;
+        size_t group;                        // or else a canvas group (index)
         std::string_view layerName;
     };
 

@@ -5,7 +5,9 @@
 // its items (`Collect`); it stamps them with the renderer's layer, order and
 // identity and sorts them (DrawSystem.h).
 //
-// Setters take effect at the next drawing; nothing is cached between frames.
+// Setters take effect at the next drawing. What a renderer works out from a
+// name (the layer's place in the table, the sprite's picture) is kept until
+// that name changes (or the sorting-layer table does).
 #include <string>
 #include <string_view>
 #include <vector>

@@ -9,7 +9,8 @@
 //   1. window events become engine input: the left mouse button is pointer
 //      -1 and the right one -2 (down, move while held, up, in screen pixels
 //      with the origin at the bottom left); arrow keys and WASD set the
-//      keyboard direction; Escape is the back key; losing the window's
+//      keyboard direction, which the on-screen joystick adds to its own
+//      (ui/Joystick.h), so a player steers with either; Escape is the back key; losing the window's
 //      focus calls Engine::SetPaused(true) then SetFocus(false), regaining
 //      it SetFocus(true) then SetPaused(false);
 //   2. the device screen size is set to the window's drawable size, so the

@@ -24,8 +24,9 @@ DrawContext::DrawContext(const Camera& camera, SpriteCatalog& sprites, double ti
 
 WorldAffine WorldAffine::Of(const Transform& t) {
     auto local = [](const Transform& x) {
+        // Most things are not turned: skip the sine and cosine (of 0: 0 and 1 exactly).
         const float r = x.localRotation() * kDeg2Rad;
-        const float cs = std::cos(r), sn = std::sin(r);
+        const float cs = r == 0 ? 1.0f : std::cos(r), sn = r == 0 ? 0.0f : std::sin(r);
         const Vec3 s = x.localScale(), p = x.localPosition();
         WorldAffine m;
         m.a = cs * s.x;

@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 
@@ -29,8 +30,15 @@ struct DrawRank {
 
 DrawRank RankOf(const GameObject& go) {
     for (const Transform* t = &go.transform(); t; t = t->parent())
-        for (const Renderer* r : t->gameObject().GetComponents<Renderer>())
-            if (r->isActiveAndEnabled()) return {true, r->sortingLayerIndex(), r->sortingOrder()};
+        for (const auto& c : t->gameObject().components()) {
+            if (!c->isActiveAndEnabled()) continue;
+            if (const auto* r = dynamic_cast<const Renderer*>(c.get()))
+                return {true, r->sortingLayerIndex(), r->sortingOrder()};
+            // Characters are drawn by their skeletons.
+            if (const auto* s = dynamic_cast<const SkeletonAnimation*>(c.get());
+                s && s->renderer.enabled && !dynamic_cast<const SkeletonGraphic*>(s))
+                return {true, SortingLayerIndex(s->renderer.sortingLayer, s->name()), s->renderer.sortingOrder};
+        }
     return {};
 }
 

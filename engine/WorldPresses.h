@@ -11,8 +11,9 @@
 // What: among the active and enabled colliders (triggers included) under the
 // point, as the physics queries see them (PhysicsWorld.h), the topmost one
 // is pressed: the one whose object draws on top (the sorting layer and order
-// of the first enabled renderer on its object or, failing that, on its
-// nearest ancestor; a collider without one lies under every drawn one),
+// of the first enabled renderer or world skeleton on its object or, failing
+// that, on its nearest ancestor; a collider without one lies under every
+// drawn one),
 // then the one nearer the camera (smaller z), then the one made last. Only
 // that collider's object hears the press, every active and enabled
 // component of it in listed order.

@@ -13,6 +13,7 @@
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -152,6 +153,25 @@ TEST_F(WorldPressesTest, ARendererOnAParentRanksAChildCollider) {
     Frames(1);
     Press({0, 0});
     EXPECT_EQ(log, std::vector<std::string>{"hitbox"});
+}
+
+TEST_F(WorldPressesTest, ASkeletonRanksItsObjectAsARendererWould) {
+    auto* floor = Slot("floor", {0, 0, 0});
+    auto* tile = floor->AddComponent<engine::SpriteRenderer>();
+    tile->SetSortingLayerName("Decor");
+    tile->SetSortingOrder(100);
+    auto* hero = Slot("hero", {0, 0, 0});
+    hero->SetActive(false);  // fields set before it comes alive, as a template does
+    auto* figure = hero->AddComponent<engine::SkeletonAnimation>();
+    figure->renderer.sortingLayer = "Character";
+    hero->SetActive(true);
+    Frames(1);
+    Press({0, 0});
+    EXPECT_EQ(log, std::vector<std::string>{"hero"});
+    log.clear();
+    figure->renderer.enabled = false;  // an undrawn figure lies under the floor
+    Press({0, 0});
+    EXPECT_EQ(log, std::vector<std::string>{"floor"});
 }
 
 TEST_F(WorldPressesTest, RightButtonsSwitchedOffCollidersAndComponentsHearNothing) {

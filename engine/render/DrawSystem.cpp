@@ -116,8 +116,11 @@ void DrawSystem::BuildWorld() {
             source = src.skeleton;
         } else {
             // Each item keeps its graphic as source and its canvas's layer and order.
+            const Canvas* canvas = groups[src.group].canvas;
+            const Camera* own = canvas->rootCanvas()->eventCamera();
+            const CameraProjection toScreen = own == camera ? context.projection() : CameraProjection(own);
             for (const Graphic* g : groups[src.group].graphics)
-                if (g->rectTransform()) items.push_back(GraphicItem(*g, groups[src.group].canvas, false));
+                if (g->rectTransform()) items.push_back(GraphicItem(*g, canvas, false, toScreen));
         }
         if (!source) continue;
         for (size_t i = begin; i < items.size(); ++i) {

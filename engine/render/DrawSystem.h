@@ -45,6 +45,7 @@
 namespace engine {
 
 class Camera;
+class CameraProjection;
 class Canvas;
 class Component;
 class DrawContext;
@@ -95,7 +96,7 @@ private:
                        std::vector<DrawItem>& out);
     // The active and enabled skeletons, in creation order.
     std::vector<SkeletonAnimation*> Skeletons() const;
-    DrawItem GraphicItem(const Graphic& g, const Canvas* group, bool screenSpace);
+    DrawItem GraphicItem(const Graphic& g, const Canvas* group, bool screenSpace, const CameraProjection& toScreen);
 
     Engine& engine_;
     SpriteCatalog sprites_;

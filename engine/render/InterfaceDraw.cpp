@@ -34,11 +34,11 @@ const Canvas* GroupCanvas(const GameObject& go) {
 
 // Screen corners (bottom left, bottom right, top right, top left) of a local
 // rectangle of an element.
-std::array<Vec2, 4> ScreenQuad(const RectTransform& rt, const Rect& r, const Camera* camera) {
+std::array<Vec2, 4> ScreenQuad(const RectTransform& rt, const Rect& r, const CameraProjection& toScreen) {
     const WorldAffine m = WorldAffine::Of(rt.transform());
     const Vec2 local[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
     std::array<Vec2, 4> out{};
-    for (int i = 0; i < 4; ++i) out[i] = RectTransform::WorldToScreenPoint(camera, m.Apply(local[i]));
+    for (int i = 0; i < 4; ++i) out[i] = toScreen(m.Apply(local[i]));
     return out;
 }
 
@@ -61,7 +61,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 // The clip of every enabled mask above the graphic, on active objects, up to
 // its root canvas (no mask lies outside a canvas).
-void ApplyMasks(const Graphic& g, DrawItem& item, const Camera* camera, const GameObject* root) {
+void ApplyMasks(const Graphic& g, DrawItem& item, const CameraProjection& toScreen, const GameObject* root) {
     const GameObject* last = g.transform().parent() ? &g.gameObject() : nullptr;
     for (const Transform* t = g.transform().parent(); t && last != root; t = t->parent()) {
         const GameObject& go = t->gameObject();
@@ -70,7 +70,7 @@ void ApplyMasks(const Graphic& g, DrawItem& item, const Camera* camera, const Ga
         if (!mask || !mask->enabled() || !go.activeInHierarchy()) continue;
         const RectTransform* rt = go.GetComponent<RectTransform>();
         if (!rt) continue;
-        const Rect box = Bounds(ScreenQuad(*rt, rt->rect(), camera));
+        const Rect box = Bounds(ScreenQuad(*rt, rt->rect(), toScreen));
         item.clip = item.clipped ? Intersect(item.clip, box) : box;
         item.clipped = true;
     }
@@ -132,11 +132,10 @@ void SetGroup(DrawItem& item, const Canvas* group) {
 
 }  // namespace
 
-DrawItem DrawSystem::GraphicItem(const Graphic& g, const Canvas* group, bool screenSpace) {
+DrawItem DrawSystem::GraphicItem(const Graphic& g, const Canvas* group, bool screenSpace,
+                                 const CameraProjection& toScreen) {
     const RectTransform* rt = g.rectTransform();
-    // One root canvas for the group: its camera maps every point of the graphic.
     const Canvas* root = group ? group->rootCanvas() : nullptr;
-    const Camera* camera = root ? root->eventCamera() : rt->eventCamera();
     DrawItem item;
     item.screenSpace = screenSpace;
     item.source = &g;
@@ -151,27 +150,28 @@ DrawItem DrawSystem::GraphicItem(const Graphic& g, const Canvas* group, bool scr
         } else {
             item.kind = DrawKind::Rect;
         }
-        item.quad = ScreenQuad(*rt, image->DrawnRect(), camera);
+        item.quad = ScreenQuad(*rt, image->DrawnRect(), toScreen);
         item.fill = FillOf(*image);
     } else if (const auto* label = dynamic_cast<const Text*>(&g)) {
         item.kind = DrawKind::Text;
-        item.quad = ScreenQuad(*rt, rt->rect(), camera);
+        item.quad = ScreenQuad(*rt, rt->rect(), toScreen);
         const float groupAlpha = CanvasGroup::EffectiveAlpha(g.gameObject());
         item.runs = Runs(*label, groupAlpha);
         // Canvas units to pixels along the label's vertical axis.
-        const Vec2 o = RectTransform::WorldToScreenPoint(camera, rt->transform().TransformPoint({0, 0}));
-        const Vec2 up = RectTransform::WorldToScreenPoint(camera, rt->transform().TransformPoint({0, 1}));
+        const WorldAffine m = WorldAffine::Of(rt->transform());
+        const Vec2 o = toScreen(m.Apply({0, 0}));
+        const Vec2 up = toScreen(m.Apply({0, 1}));
         item.fontSize = label->fontSize() * Vec2::Distance(o, up);
         item.align = static_cast<TextAlign>(static_cast<int>(label->alignment()));
         item.wrap = label->wordWrap();
     } else {
         // A graphic of a kind this list does not know: its rectangle in its colour.
         item.kind = DrawKind::Rect;
-        item.quad = ScreenQuad(*rt, rt->rect(), camera);
+        item.quad = ScreenQuad(*rt, rt->rect(), toScreen);
     }
     const Rect box = Bounds(item.quad);
     item.position = Vec3{box.x + box.width / 2, box.y + box.height / 2, 0};
-    ApplyMasks(g, item, camera, root ? &root->gameObject() : nullptr);
+    ApplyMasks(g, item, toScreen, root ? &root->gameObject() : nullptr);
     return item;
 }
 
@@ -185,7 +185,9 @@ void DrawSystem::BuildInterface() {
     for (Graphic* g : Canvas::GraphicsInDrawOrder(engine_.world())) {
         if (!g->rectTransform()) continue;
         const Canvas* group = GroupCanvas(g->gameObject());
-        placed.push_back({group, &g->gameObject(), GraphicItem(*g, group, true)});
+        // One root canvas for the group: its camera maps every point of the graphic.
+        const Camera* camera = group ? group->rootCanvas()->eventCamera() : g->rectTransform()->eventCamera();
+        placed.push_back({group, &g->gameObject(), GraphicItem(*g, group, true, CameraProjection(camera))});
     }
 
     // UI skeletons: after the last graphic of their group that comes before

@@ -14,12 +14,15 @@
 namespace engine {
 
 DrawContext::DrawContext(const Camera& camera, SpriteCatalog& sprites, double time, double unscaledTime)
-    : camera_(camera), sprites_(sprites), time_(time), unscaledTime_(unscaledTime) {
-    centre_ = camera.position();
-    halfW_ = 0.5f * static_cast<float>(camera.pixelWidth());
-    halfH_ = 0.5f * static_cast<float>(camera.pixelHeight());
-    halfViewH_ = camera.orthographicSize();
-    halfViewW_ = camera.orthographicSize() * camera.aspect();
+    : camera_(camera), sprites_(sprites), time_(time), unscaledTime_(unscaledTime), projection_(&camera) {}
+
+CameraProjection::CameraProjection(const Camera* camera) : camera_(camera) {
+    if (!camera) return;
+    centre_ = camera->position();
+    halfW_ = 0.5f * static_cast<float>(camera->pixelWidth());
+    halfH_ = 0.5f * static_cast<float>(camera->pixelHeight());
+    halfViewH_ = camera->orthographicSize();
+    halfViewW_ = camera->orthographicSize() * camera->aspect();
 }
 
 WorldAffine WorldAffine::Of(const Transform& t) {

@@ -36,6 +36,26 @@ struct WorldAffine {
     Vec3 Apply(Vec2 local) const { return {a * local.x + c * local.y + tx, b * local.x + d * local.y + ty, z}; }
 };
 
+// A camera's world-to-screen mapping with the camera's place and the
+// screen's size read once (the same numbers as Camera::WorldToScreenPoint).
+// Without a camera, world points are screen pixels (an overlay canvas).
+class CameraProjection {
+public:
+    explicit CameraProjection(const Camera* camera);
+    const Camera* camera() const { return camera_; }
+    Vec2 operator()(Vec3 world) const {
+        if (!camera_) return world.xy();
+        const float x = halfViewW_ != 0 ? halfW_ + (world.x - centre_.x) / halfViewW_ * halfW_ : halfW_;
+        const float y = halfViewH_ != 0 ? halfH_ + (world.y - centre_.y) / halfViewH_ * halfH_ : halfH_;
+        return {x, y};
+    }
+
+private:
+    const Camera* camera_;
+    Vec3 centre_;
+    float halfW_ = 0, halfH_ = 0, halfViewW_ = 0, halfViewH_ = 0;
+};
+
 // What a renderer needs to place its items on the screen this frame.
 class DrawContext {
 public:
@@ -49,11 +69,8 @@ public:
     // World point to screen pixels (bottom-left origin); the same numbers as
     // Camera::WorldToScreenPoint, from the camera as it was when the
     // context was made.
-    Vec2 ToScreen(Vec3 world) const {
-        const float x = halfViewW_ != 0 ? halfW_ + (world.x - centre_.x) / halfViewW_ * halfW_ : halfW_;
-        const float y = halfViewH_ != 0 ? halfH_ + (world.y - centre_.y) / halfViewH_ * halfH_ : halfH_;
-        return {x, y};
-    }
+    Vec2 ToScreen(Vec3 world) const { return projection_(world); }
+    const CameraProjection& projection() const { return projection_; }
     // A transform's local points to screen pixels, its world matrix worked
     // out once (the same numbers as Transform::TransformPoint then ToScreen).
     struct Mapping {
@@ -79,8 +96,7 @@ private:
     SpriteCatalog& sprites_;
     double time_;
     double unscaledTime_;
-    Vec3 centre_;
-    float halfW_ = 0, halfH_ = 0, halfViewW_ = 0, halfViewH_ = 0;
+    CameraProjection projection_;
     std::vector<DrawItem> own_;
     std::vector<DrawItem>* out_ = &own_;
 };

@@ -163,7 +163,8 @@ void Canvas::OnCreate() {
             c->UpdateLayout();
     });
     if (isRootCanvas()) {
-        EventSystem::Ensure(gameObject().world());
+        // A world-space canvas is never hit, so it needs no event system.
+        if (renderMode_ != RenderMode::WorldSpace) EventSystem::Ensure(gameObject().world());
         UpdateLayout();
     }
 }

@@ -47,6 +47,8 @@ EventSystem* EventSystem::current(World& world) {
 EventSystem* EventSystem::current() { return current(Engine::Current().world()); }
 
 EventSystem& EventSystem::Ensure(World& world) {
+    // The usual case, a working one, without walking the world.
+    if (EventSystem* working = current(world)) return *working;
     if (auto found = world.FindObjectsOfType<EventSystem>(); !found.empty()) return *found.front();
     GameObject* go = world.CreateObject("EventSystem");
     go->KeepAlive();

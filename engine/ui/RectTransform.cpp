@@ -17,7 +17,8 @@ RectTransform* RectTransform::Create(World& world, std::string name, Transform* 
 
 bool RectTransform::DrivenByCanvas() const {
     const Canvas* c = GetComponent<Canvas>();
-    return c && c->isRootCanvas() && c->renderMode() != RenderMode::WorldSpace;
+    // The mode first: it spares a world-space bar the walk up its character's objects.
+    return c && c->renderMode() != RenderMode::WorldSpace && c->isRootCanvas();
 }
 
 Rect RectTransform::ParentRect() const {

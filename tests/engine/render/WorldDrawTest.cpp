@@ -168,3 +168,24 @@ TEST_F(WorldDrawTest, MissingPictureGivesAPlaceholderNeverNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WorldDrawTest, ARendererLeavesTheDrawingTheMomentItIsDestroyedOrSwitchedAndComesBackInItsPlace) {
+    auto* first = Sprite("first", "box", "Character", 0);
+    Sprite("second", "box", "Character", 0);
+    Frame();
+    first->SetEnabled(false);
+    drawing_->Build();  // a rebuild between frames sees the switch
+    EXPECT_EQ(Order(), std::vector<std::string>{"second"});
+    first->SetEnabled(true);  // back on after "second": still drawn before it, as the older one
+    drawing_->Build();
+    EXPECT_EQ(Order(), (std::vector<std::string>{"first", "second"}));
+    world().Destroy(&first->gameObject());
+    drawing_->Build();  // dead at once, though torn down only at the frame's end
+    EXPECT_EQ(Order(), std::vector<std::string>{"second"});
+    Frame();
+    EXPECT_EQ(Order(), std::vector<std::string>{"second"});
+}
+
+}  // namespace

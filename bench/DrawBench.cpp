@@ -92,6 +92,13 @@ void BM_BuildDrawList1000SpritesAnd100HealthBars(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildDrawList1000SpritesAnd100HealthBars)->Unit(benchmark::kMicrosecond);
 
+// A whole frame of that scene: the loop, the layout pass, the camera and the draw list.
+void BM_Frame1000SpritesAnd100HealthBars(benchmark::State& state) {
+    Scene scene(1000, 100);
+    for (auto _ : state) scene.eng.step(1.0f / 60);
+}
+BENCHMARK(BM_Frame1000SpritesAnd100HealthBars)->Unit(benchmark::kMicrosecond);
+
 void BM_MainCameraAmong4000Components(benchmark::State& state) {
     Scene scene(1000);
     for (auto _ : state) benchmark::DoNotOptimize(engine::Camera::main());

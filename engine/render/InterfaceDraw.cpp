@@ -1,6 +1,8 @@
-// The interface part of the draw list: every graphic of the canvases, in the
-// UI layer's draw order (Canvas::GraphicsInDrawOrder), placed on the screen
-// through its canvas; UI skeletons go in at their place in the hierarchy.
+// The interface part of the draw list: every graphic of the screen canvases,
+// in the UI layer's draw order (Canvas::GraphicsInDrawOrder), placed on the
+// screen through its canvas; UI skeletons go in at their place in the
+// hierarchy. `GraphicItem` also makes the items of world-space canvases,
+// which the world part sorts among the sprites (DrawSystem.cpp).
 #include <algorithm>
 #include <cmath>
 #include <map>

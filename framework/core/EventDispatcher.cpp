@@ -7,15 +7,6 @@
 
 namespace {
 
-constexpr std::array<std::string_view, kEventIDCount> kNames = {
-    "StartGame", "PauseGame", "ContinueGame", "ChangeSkin", "SkinClick", "Win", "Lose", "PlayerDead",
-    "PlayerRevive", "UpdateData", "UpdateCoin", "UpdateSkin", "WatchAd", "BannerShowing", "BuyRemoveAds",
-    "BuyStarterPack", "BuySpecial", "SetMusic", "SetSound", "SetVibrate", "ZombieDead", "UpdateSetting",
-    "UpdateBoom", "UpdatePlayerStats", "UpdateItem", "CharacterOrder", "HideWaypoint", "UpdateAchievement",
-    "Tutorial", "ShowPopupMuteAudioGameplay", "ClosePopupUnMuteAudioGameplay", "ChangeAudioFollowPopup",
-    "BuyRamboPack", "BuyWeaponPack", "BuyBillionarePack", "LevelBonusTimeup", "UnlockCharacterInShopIAP",
-    "ChangeSkinIngame", "RewardAds"};
-
 // `_listenersDict`: an id is present only while its list is non-empty.
 std::map<EventID, std::vector<EventCallback>>& Listeners() {
     static std::map<EventID, std::vector<EventCallback>> listenersDict;
@@ -38,8 +29,8 @@ void RemoveFirst(EventID id, const EventCallback& cb) {
 }  // namespace
 
 std::string_view EventIDName(EventID id) {
-    auto i = static_cast<int>(id);
-    if (i >= 0 && i < kEventIDCount) return kNames[static_cast<size_t>(i)];
+    if (const std::string_view name = EnumName(id); !name.empty()) return name;
+    const auto i = static_cast<int>(id);
     static thread_local std::string number;
     number = std::to_string(i);
     return number;

@@ -27,7 +27,8 @@ void CheckLoaded(GameDataSave& d, const CharacterConfig* roster) {
     std::erase_if(d.ListCharacterTryShowed, [](int id) { return !IsKnownCharacter(id); });
     std::erase_if(d.ListGetNewSkinCharacterData,
                   [](const GetNewSkinCharacterData& c) { return !IsKnownCharacter(c.characterID); });
-    // Skin ids beyond a character's skin count wear skin 0 and are not owned.
+    // Skin ids beyond a character's skin count become skin 0, which every
+    // character owns: worn, it is skin 0; owned, it is skin 0 once.
     if (roster) {
         for (CharacterData& c : d.listCharacterData) {
             const CharConfig* conf = nullptr;
@@ -36,7 +37,10 @@ void CheckLoaded(GameDataSave& d, const CharacterConfig* roster) {
             if (!conf) continue;
             auto bad = [conf](int skin) { return skin < 0 || skin >= conf->skinCount; };
             if (bad(c.selectedSkin)) c.selectedSkin = 0;
-            std::erase_if(c.UnlockedSkin, bad);
+            if (std::none_of(c.UnlockedSkin.begin(), c.UnlockedSkin.end(), bad)) continue;
+            std::replace_if(c.UnlockedSkin.begin(), c.UnlockedSkin.end(), bad, 0);
+            const auto firstZero = std::find(c.UnlockedSkin.begin(), c.UnlockedSkin.end(), 0);
+            c.UnlockedSkin.erase(std::remove(std::next(firstZero), c.UnlockedSkin.end(), 0), c.UnlockedSkin.end());
         }
     }
 

@@ -5,6 +5,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "engine/Log.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -63,16 +65,24 @@ bool ReadValue(const Json& j, ItemIngameSlotEquipData& out);
 bool ReadValue(const Json& j, BossDefeatLevelData& out);
 bool ReadValue(const Json& j, PersonalItemData& out);
 
-// A list member replaces the constructor's list; elements of the wrong shape
-// are skipped.
+// A list member replaces the constructor's list. An element of the wrong
+// shape, or one whose identifying field is missing or of the wrong type, is
+// skipped with a warning: read with the constructor's values it would be
+// another thing than the one saved (a hero entry without a readable id would
+// read as a second Pistol).
 template <class T>
-bool ReadValue(const Json& j, std::vector<T>& out) {
+bool ReadList(const Json& j, const char* key, std::vector<T>& out) {
     if (!j.is_array()) return false;
     std::vector<T> list;
     list.reserve(j.size());
-    for (const Json& element : j) {
+    for (size_t i = 0; i < j.size(); ++i) {
         T item{};
-        if (ReadValue(element, item)) list.push_back(std::move(item));
+        if (ReadValue(j[i], item))
+            list.push_back(std::move(item));
+        else
+            engine::Log::Warning("GameDataSave: element " + std::to_string(i) + " of \"" + key +
+                                 "\" skipped (not of the element's shape, or an identifying field missing or of "
+                                 "the wrong type)");
     }
     out = std::move(list);
     return true;
@@ -81,13 +91,25 @@ bool ReadValue(const Json& j, std::vector<T>& out) {
 template <class T>
 void Read(const Json& object, const char* key, T& out) {
     auto it = object.find(key);
-    if (it != object.end()) ReadValue(*it, out);
+    if (it == object.end()) return;
+    if constexpr (requires { out.push_back(std::declval<typename T::value_type>()); } &&
+                  !std::is_same_v<T, std::string>)
+        ReadList(*it, key, out);
+    else
+        ReadValue(*it, out);
+}
+
+// An identifying field: present and of the field's type.
+template <class T>
+bool Require(const Json& object, const char* key, T& out) {
+    auto it = object.find(key);
+    return it != object.end() && ReadValue(*it, out);
 }
 
 bool ReadValue(const Json& j, CharacterData& out) {
     if (!j.is_object()) return false;
     CharacterData v;
-    Read(j, "id", v.id);
+    if (!Require(j, "id", v.id)) return false;
     Read(j, "level", v.level);
     Read(j, "selectedSkin", v.selectedSkin);
     Read(j, "UnlockedSkin", v.UnlockedSkin);
@@ -98,7 +120,7 @@ bool ReadValue(const Json& j, CharacterData& out) {
 bool ReadValue(const Json& j, GetNewSkinCharacterData& out) {
     if (!j.is_object()) return false;
     GetNewSkinCharacterData v;
-    Read(j, "characterID", v.characterID);
+    if (!Require(j, "characterID", v.characterID)) return false;
     Read(j, "listIdSkinGetNew", v.listIdSkinGetNew);
     out = std::move(v);
     return true;
@@ -107,7 +129,7 @@ bool ReadValue(const Json& j, GetNewSkinCharacterData& out) {
 bool ReadValue(const Json& j, ItemIngameDataBase& out) {
     if (!j.is_object()) return false;
     ItemIngameDataBase v;
-    Read(j, "type", v.type);
+    if (!Require(j, "type", v.type)) return false;
     Read(j, "amount", v.amount);
     out = v;
     return true;
@@ -116,7 +138,7 @@ bool ReadValue(const Json& j, ItemIngameDataBase& out) {
 bool ReadValue(const Json& j, ItemIngameSlotEquipData& out) {
     if (!j.is_object()) return false;
     ItemIngameSlotEquipData v;
-    Read(j, "slotID", v.slotID);
+    if (!Require(j, "slotID", v.slotID)) return false;
     Read(j, "type", v.type);
     out = v;
     return true;
@@ -125,7 +147,7 @@ bool ReadValue(const Json& j, ItemIngameSlotEquipData& out) {
 bool ReadValue(const Json& j, BossDefeatLevelData& out) {
     if (!j.is_object()) return false;
     BossDefeatLevelData v;
-    Read(j, "bossID", v.bossID);
+    if (!Require(j, "bossID", v.bossID)) return false;
     Read(j, "defeatTimes", v.defeatTimes);
     out = v;
     return true;
@@ -134,7 +156,7 @@ bool ReadValue(const Json& j, BossDefeatLevelData& out) {
 bool ReadValue(const Json& j, PersonalItemData& out) {
     if (!j.is_object()) return false;
     PersonalItemData v;
-    Read(j, "id", v.id);
+    if (!Require(j, "id", v.id)) return false;
     Read(j, "rewardType", v.rewardType);
     Read(j, "rewardID", v.rewardID);
     Read(j, "rewardValue", v.rewardValue);

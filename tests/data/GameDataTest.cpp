@@ -244,6 +244,69 @@ TEST_F(GameDataTest, ReadingKeepsTheConstructorsValueForWhatIsMissingOrMisshapen
     }
 }
 
+TEST_F(GameDataTest, ListElementsWithoutAReadableIdentityAreSkippedWithALine) {
+    struct Case {
+        const char* name;
+        OJson members;
+        int skipped;  // warning lines
+        std::function<void(const GameDataSave&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"a hero whose id is a text is not a second Pistol",
+         {{"listCharacterData", OJson::array({{{"id", 0}}, {{"id", "7"}, {"level", 3}}})}}, 1,
+         [](const GameDataSave& d) {
+             ASSERT_EQ(d.listCharacterData.size(), 1u);
+             EXPECT_EQ(d.listCharacterData[0].id, 0);
+         }},
+        {"a hero without an id",
+         {{"listCharacterData", OJson::array({{{"level", 3}}, {{"id", 7}, {"level", 2}}})}}, 1,
+         [](const GameDataSave& d) {
+             ASSERT_EQ(d.listCharacterData.size(), 1u);
+             EXPECT_EQ(d.listCharacterData[0].id, 7);
+             EXPECT_EQ(d.listCharacterData[0].level, 2);
+         }},
+        {"another field of the wrong type keeps its default and the hero",
+         {{"listCharacterData", OJson::array({{{"id", 3}, {"level", "4"}, {"UnlockedSkin", {0, "1", 2}}}})}}, 1,
+         [](const GameDataSave& d) {
+             ASSERT_EQ(d.listCharacterData.size(), 1u);
+             EXPECT_EQ(d.listCharacterData[0].level, 1);
+             EXPECT_EQ(d.listCharacterData[0].UnlockedSkin, (std::vector<int>{0, 2}));  // the text "1" skipped
+         }},
+        {"stock whose kind is a text",
+         {{"ListItemIngameData", OJson::array({{{"type", "2"}, {"amount", 3}}, {{"type", 2}, {"amount", 3}}})}}, 1,
+         [](const GameDataSave& d) {
+             ASSERT_EQ(d.ListItemIngameData.size(), 1u);
+             EXPECT_EQ(d.ListItemIngameData[0].type, ItemIngameType(2));
+         }},
+        {"the other lists' identities",
+         {{"ListGetNewSkinCharacterData", OJson::array({{{"characterID", true}}})},
+          {"ListItemIngameSlotEquiped", OJson::array({{{"type", 1}}, {{"slotID", 0}, {"type", 1}}})},
+          {"ListBossDefeatInLevel", OJson::array({{{"bossID", 1.5}, {"defeatTimes", 2}}})},
+          {"ListPersonalItemData", OJson::array({{{"rewardID", 4}}})}},
+         4,
+         [](const GameDataSave& d) {
+             EXPECT_TRUE(d.ListGetNewSkinCharacterData.empty());
+             ASSERT_EQ(d.ListItemIngameSlotEquiped.size(), 1u);
+             EXPECT_EQ(d.ListItemIngameSlotEquiped[0].slotID, 0);
+             EXPECT_TRUE(d.ListBossDefeatInLevel.empty());
+             EXPECT_TRUE(d.ListPersonalItemData.empty());
+         }},
+        {"a record as the game writes it logs nothing", GameDataSave{}.ToJson(), 0,
+         [](const GameDataSave& d) { EXPECT_EQ(d.ToText(), GameDataSave{}.ToText()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        const std::optional<GameDataSave> read = GameDataSave::FromText(c.members.dump());
+        ASSERT_TRUE(read);
+        c.check(*read);
+        EXPECT_EQ(log.CountContaining(LogLevel::Warning, "GameDataSave: element "), c.skipped);
+    }
+    engine::LogCapture log;
+    GameDataSave::FromText(R"({"listCharacterData": [{"id": 0}, {"id": "7"}]})");
+    EXPECT_EQ(log.CountContaining(LogLevel::Warning, "GameDataSave: element 1 of \"listCharacterData\" skipped"), 1);
+}
+
 // ---- First start and restarts -------------------------------------------------------
 
 TEST_F(GameDataTest, FirstStartGivesTheDefaultProgressAndWritesIt) {
@@ -572,6 +635,15 @@ TEST_F(GameDataTest, LoadedValuesOutsideTheirRangeAreBroughtBack) {
              ASSERT_EQ(g.Data.listCharacterData.size(), 1u);
              EXPECT_EQ(g.Data.listCharacterData[0].selectedSkin, 0);
              EXPECT_EQ(g.Data.listCharacterData[0].UnlockedSkin, (std::vector<int>{0, 1}));
+         }},
+        {"owned skins past the character's skins become skin 0, owned once",
+         {{"listCharacterData", OJson::array({{{"id", 0}, {"selectedSkin", 2}, {"UnlockedSkin", {2, 57, 1, -3}}},
+                                              {{"id", 9}, {"UnlockedSkin", {99}}}})}},
+         [](const GameData& g) {
+             ASSERT_EQ(g.Data.listCharacterData.size(), 2u);
+             EXPECT_EQ(g.Data.listCharacterData[0].selectedSkin, 2);
+             EXPECT_EQ(g.Data.listCharacterData[0].UnlockedSkin, (std::vector<int>{2, 0, 1}));
+             EXPECT_EQ(g.Data.listCharacterData[1].UnlockedSkin, std::vector<int>{0});
          }},
         {"negative stock reads as 0",
          {{"ListItemIngameData", OJson::array({{{"type", 9}, {"amount", -5}}, {{"type", 1}, {"amount", 4}}})}},

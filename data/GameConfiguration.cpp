@@ -68,13 +68,18 @@ Record ShippedRecord(const nlohmann::json& asset, const char* key) {
 const ShippedRecords& Shipped() {
     static ShippedRecords cache;
     engine::Engine& eng = engine::Engine::Current();
-    if (cache.engine != &eng) cache = ShippedRecords{&eng};
+    if (cache.engine != &eng) {
+        cache = ShippedRecords{};
+        cache.engine = &eng;
+    }
     // Without the asset the records stay empty and the prices 0; the remote
     // service's start reports a missing or broken asset.
     engine::JsonAsset asset;
     if (eng.assets().Exists("RemoteDefaults")) asset = eng.assets().LoadJson("RemoteDefaults");
     if (cache.source == asset.shared()) return cache;
-    cache = ShippedRecords{&eng, asset.shared()};
+    cache = ShippedRecords{};
+    cache.engine = &eng;
+    cache.source = asset.shared();
     if (asset) {
         cache.buyCharacterConfig = ShippedRecord<BuyCharacterConfig>(*asset, "BuyCharacterConfig");
         cache.shopItemIngame = ShippedRecord<ShopItemIngame>(*asset, "ShopItemIngame");

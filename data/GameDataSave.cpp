@@ -1,6 +1,7 @@
 #include "data/GameDataSave.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <type_traits>
@@ -37,9 +38,13 @@ bool ReadValue(const Json& j, int& out) {
     return true;
 }
 
+// A number past a float's range would read as infinity, which the record
+// writes as null: the value would change at the next save.
 bool ReadValue(const Json& j, float& out) {
     if (!j.is_number()) return false;
-    out = j.get<float>();
+    const float value = static_cast<float>(j.get<double>());
+    if (!std::isfinite(value)) return false;
+    out = value;
     return true;
 }
 

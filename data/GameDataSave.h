@@ -7,7 +7,8 @@
 // Reading is forgiving, because a save that fails to read costs the player
 // everything: a member the text lacks keeps the constructor's value, an
 // unknown member is ignored, and a member of the wrong type (or an int out of
-// 32-bit range) keeps the constructor's value too. A list element of the
+// 32-bit range, or a number past a float's range) keeps the constructor's
+// value too. A list element of the
 // wrong shape, or whose identifying field (a hero's or offer item's "id",
 // "characterID", an item's "type", "slotID", "bossID") is missing or of the
 // wrong type, is skipped whole with a warning line: read with the

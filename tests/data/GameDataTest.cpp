@@ -218,6 +218,14 @@ TEST_F(GameDataTest, ReadingKeepsTheConstructorsValueForWhatIsMissingOrMisshapen
          }},
         {"an int out of 32-bit range keeps its default", {{"BestScore", 4294967296LL}},
          [](const GameDataSave& d) { EXPECT_EQ(d.BestScore, 0); }},
+        {"a number past a float's range keeps its default",
+         {{"MasterVolume", 1e39}, {"MusicVolume", -1e300}, {"SoundFXVolume", 0.25}}, [](const GameDataSave& d) {
+             EXPECT_EQ(d.MasterVolume, 1.0f);
+             EXPECT_EQ(d.MusicVolume, 1.0f);
+             EXPECT_EQ(d.SoundFXVolume, 0.25f);
+             // Written and read again, the record stays the same.
+             EXPECT_EQ(GameDataSave::FromText(d.ToText())->ToText(), d.ToText());
+         }},
         {"64-bit amounts beyond a double's precision are exact", {{"Coin", 9007199254740993LL}},
          [](const GameDataSave& d) { EXPECT_EQ(d.Coin, 9007199254740993LL); }},
         {"a list element of the wrong shape is skipped",

@@ -76,32 +76,37 @@ bool ReadValue(const Json& j, PersonalItemData& out);
 // another thing than the one saved (a hero entry without a readable id would
 // read as a second Pistol).
 template <class T>
-bool ReadList(const Json& j, const char* key, std::vector<T>& out) {
-    if (!j.is_array()) return false;
+void ReadList(const Json& j, const char* key, std::vector<T>& out) {
+    if (!j.is_array()) return;
     std::vector<T> list;
     list.reserve(j.size());
+    size_t skipped = 0, first = 0;
     for (size_t i = 0; i < j.size(); ++i) {
         T item{};
-        if (ReadValue(j[i], item))
+        if (ReadValue(j[i], item)) {
             list.push_back(std::move(item));
-        else
-            engine::Log::Warning("GameDataSave: element " + std::to_string(i) + " of \"" + key +
-                                 "\" skipped (not of the element's shape, or an identifying field missing or of "
-                                 "the wrong type)");
+        } else if (skipped++ == 0) {
+            first = i;
+        }
     }
+    // One line per list, however many elements a damaged save holds.
+    if (skipped > 0)
+        engine::Log::Warning("GameDataSave: skipped " + std::to_string(skipped) + " of " + std::to_string(j.size()) +
+                             " elements of \"" + key + "\" (first: element " + std::to_string(first) +
+                             "), not of the element's shape or an identifying field missing or of the wrong type");
     out = std::move(list);
-    return true;
 }
 
 template <class T>
 void Read(const Json& object, const char* key, T& out) {
     auto it = object.find(key);
-    if (it == object.end()) return;
-    if constexpr (requires { out.push_back(std::declval<typename T::value_type>()); } &&
-                  !std::is_same_v<T, std::string>)
-        ReadList(*it, key, out);
-    else
-        ReadValue(*it, out);
+    if (it != object.end()) ReadValue(*it, out);
+}
+
+template <class T>
+void Read(const Json& object, const char* key, std::vector<T>& out) {
+    auto it = object.find(key);
+    if (it != object.end()) ReadList(*it, key, out);
 }
 
 // An identifying field: present and of the field's type.

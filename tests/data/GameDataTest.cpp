@@ -256,7 +256,7 @@ TEST_F(GameDataTest, ListElementsWithoutAReadableIdentityAreSkippedWithALine) {
     struct Case {
         const char* name;
         OJson members;
-        int skipped;  // warning lines
+        int skipped;  // warning lines, one per list with skipped elements
         std::function<void(const GameDataSave&)> check;
     };
     const std::vector<Case> cases = {
@@ -308,11 +308,14 @@ TEST_F(GameDataTest, ListElementsWithoutAReadableIdentityAreSkippedWithALine) {
         const std::optional<GameDataSave> read = GameDataSave::FromText(c.members.dump());
         ASSERT_TRUE(read);
         c.check(*read);
-        EXPECT_EQ(log.CountContaining(LogLevel::Warning, "GameDataSave: element "), c.skipped);
+        EXPECT_EQ(log.CountContaining(LogLevel::Warning, "GameDataSave: skipped "), c.skipped);
     }
+    // One line per list, naming it and the first element skipped.
     engine::LogCapture log;
-    GameDataSave::FromText(R"({"listCharacterData": [{"id": 0}, {"id": "7"}]})");
-    EXPECT_EQ(log.CountContaining(LogLevel::Warning, "GameDataSave: element 1 of \"listCharacterData\" skipped"), 1);
+    GameDataSave::FromText(R"({"listCharacterData": [{"id": 0}, {"id": "7"}, {"level": 2}, {"id": 1}]})");
+    EXPECT_EQ(log.CountContaining(LogLevel::Warning,
+                                  "GameDataSave: skipped 2 of 4 elements of \"listCharacterData\" (first: element 1)"),
+              1);
 }
 
 // ---- First start and restarts -------------------------------------------------------

@@ -114,7 +114,9 @@ TEST_F(AssetsTest, NamesStayInsideTheAssetsFolder) {
         EXPECT_EQ(assets.Exists(c.name), c.inside);
         const engine::JsonAsset json = assets.LoadJson(c.name);
         ASSERT_EQ(json.has_value(), c.inside);
-        if (c.inside) EXPECT_EQ((*json)["where"], "inside");
+        if (c.inside) {
+            EXPECT_EQ((*json)["where"], "inside");
+        }
         EXPECT_EQ(log.Count(LogLevel::Error, "Asset '" + c.name + "': outside the assets folder"), c.inside ? 0 : 1);
     }
 }

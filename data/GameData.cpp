@@ -48,10 +48,11 @@ void CheckLoaded(GameDataSave& d, const CharacterConfig* roster) {
 }
 
 // Whether a member's value as the text held it is the value read back.
-// Lists are judged by their kind only: their elements are read leniently
-// one by one. Floats survive within their precision.
+// Lists are judged by their kind and length: their elements are read
+// leniently one by one, and one that cannot be read is skipped, which a
+// copy that reads whole does not lose. Floats survive within their precision.
 bool MemberSurvives(const nlohmann::json& given, const nlohmann::ordered_json& kept) {
-    if (kept.is_array()) return given.is_array();
+    if (kept.is_array()) return given.is_array() && given.size() == kept.size();
     if (kept.is_number_float()) {
         if (!given.is_number()) return false;
         const double a = given.get<double>(), b = kept.get<double>();

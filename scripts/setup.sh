@@ -9,7 +9,7 @@ packages=(cmake ninja-build g++ pkg-config ccache python3
           libcpp-httplib-dev libbox2d-dev
           libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
           fonts-dejavu-core xvfb
-          clang-14 libclang-rt-14-dev)
+          clang-14 libclang-rt-14-dev lld-14)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -892,10 +892,17 @@ TEST_F(DamagedSaveTest, DamagedFilesLoseNothing) {
         {"float beyond a float", [&] { return Bytes(RecordWithRaw("MasterVolume", "1e300")); }, true, 777, true},
         {"deep nesting in the record", [&] { return Bytes(RecordWithRaw("Diamond", deep)); }, true, 777, true},
         {"deep nesting in the container", [&] { return Scrambled("{\"_keys\":" + deep); }, true, 777, true},
+        {"a hero whose id is a text",
+         [&] { return Bytes(RecordWithRaw("listCharacterData", R"([{"id":0},{"id":"7","level":3}])")); }, true, 777,
+         true},
         // Allowed values, read as they are: no line.
         {"negative amounts", [&] { return Bytes(RecordWithRaw("Diamond", "-5")); }, true, 888, false},
         // No good copy at all.
         {"member of the wrong type, no backup", [&] { return Bytes(RecordWithRaw("Coin", "[1]")); }, false, 150, true},
+        // The rest of the record is still read: only the hero is skipped.
+        {"a hero whose id is a text, no backup",
+         [&] { return Bytes(RecordWithRaw("listCharacterData", R"([{"id":0},{"id":"7","level":3}])")); }, false, 888,
+         true},
         {"truncated, no backup", [&] { const std::string g = GoodMain(); return g.substr(0, g.size() / 2); }, false, 150,
          true},
         {"another device's, no backup", [&] { return Bytes(RecordWith({{"Coin", 888}}), foreignId); }, false, 150, true},

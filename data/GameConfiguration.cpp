@@ -6,12 +6,14 @@
 
 #include "data/CharacterConfig.h"
 #include "data/GameData.h"
+#include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
 #include "services/GameTool/FirebaseServices/FirebaseRemote.h"
 
 using Brelvo::FirebaseService::BuyCharacterConfig;
 using Brelvo::FirebaseService::FirebaseRemote;
+using Brelvo::FirebaseService::ShopItemIngame;
 
 namespace {
 
@@ -44,8 +46,57 @@ const CharacterStatsInfo* FirstRow(int id) {
     return config ? config->FirstStatsRow() : nullptr;
 }
 
+// The records a remote service holds before any fetch: the shipped defaults
+// of the asset "RemoteDefaults". Without a remote service the prices are
+// these, as they are when a remote record is missing. Read again only when
+// the engine or the asset changes.
+struct ShippedRecords {
+    const engine::Engine* engine = nullptr;
+    std::shared_ptr<const nlohmann::json> source;
+    BuyCharacterConfig buyCharacterConfig;
+    ShopItemIngame shopItemIngame;
+};
+
+template <class Record>
+Record ShippedRecord(const nlohmann::json& asset, const char* key) {
+    if (!asset.is_object()) return Record{};
+    auto it = asset.find(key);
+    if (it == asset.end()) return Record{};
+    return Brelvo::FirebaseService::ParseRecord<Record>(it->dump()).value_or(Record{});
+}
+
+const ShippedRecords& Shipped() {
+    static ShippedRecords cache;
+    engine::Engine& eng = engine::Engine::Current();
+    if (cache.engine != &eng) {
+        cache = ShippedRecords{};
+        cache.engine = &eng;
+    }
+    // Without the asset the records stay empty and the prices 0; the remote
+    // service's start reports a missing or broken asset.
+    engine::JsonAsset asset;
+    if (eng.assets().Exists("RemoteDefaults")) asset = eng.assets().LoadJson("RemoteDefaults");
+    if (cache.source == asset.shared()) return cache;
+    cache = ShippedRecords{};
+    cache.engine = &eng;
+    cache.source = asset.shared();
+    if (asset) {
+        cache.buyCharacterConfig = ShippedRecord<BuyCharacterConfig>(*asset, "BuyCharacterConfig");
+        cache.shopItemIngame = ShippedRecord<ShopItemIngame>(*asset, "ShopItemIngame");
+    }
+    return cache;
+}
+
 // Read when the price is asked for, so a fetch that lands later counts.
-const FirebaseRemote* Remote() { return FirebaseRemote::Exists() ? FirebaseRemote::Instance() : nullptr; }
+const BuyCharacterConfig& BuyRecord() {
+    if (FirebaseRemote::Exists()) return FirebaseRemote::Instance()->buyCharacterConfig;
+    return Shipped().buyCharacterConfig;
+}
+
+const ShopItemIngame& ShopRecord() {
+    if (FirebaseRemote::Exists()) return FirebaseRemote::Instance()->shopItemIngame;
+    return Shipped().shopItemIngame;
+}
 
 using PriceList = std::vector<int> BuyCharacterConfig::*;
 
@@ -73,9 +124,7 @@ int PriceAt(const std::vector<int>* list, int index, const std::vector<int>* fir
 }
 
 int SkinPrice(const PriceList (&lists)[10], int id, int idSkin) {
-    const FirebaseRemote* remote = Remote();
-    if (!remote) return 0;
-    const BuyCharacterConfig& record = remote->buyCharacterConfig;
+    const BuyCharacterConfig& record = BuyRecord();
     const std::vector<int>* first = &(record.*lists[0]);
     const std::vector<int>* chosen = (id >= 0 && id <= 9) ? &(record.*lists[id]) : nullptr;
     return PriceAt(chosen, chosen ? idSkin : 0, first);
@@ -150,9 +199,7 @@ int GameConfiguration::GetDiamondUnlockSkinChar(int id, int idSkin) {
 }
 
 int GameConfiguration::GetDiamondUnlockChar(int id) {
-    const FirebaseRemote* remote = Remote();
-    if (!remote) return 0;
-    const std::vector<int>& prices = remote->buyCharacterConfig.ListPriceDiamondCharacter;
+    const std::vector<int>& prices = BuyRecord().ListPriceDiamondCharacter;
     auto it = std::find(listIDCharacter.begin(), listIDCharacter.end(), id);
     const int position = it == listIDCharacter.end() ? -1 : static_cast<int>(it - listIDCharacter.begin());
     return PriceAt(&prices, position, &prices);
@@ -160,9 +207,7 @@ int GameConfiguration::GetDiamondUnlockChar(int id) {
 
 int64_t GameConfiguration::PriceShopItemIngame(ItemIngameType type, bool isDiamond) {
     if (isDiamond) {
-        const FirebaseRemote* remote = Remote();
-        if (!remote) return 0;
-        const auto& shop = remote->shopItemIngame;
+        const ShopItemIngame& shop = ShopRecord();
         switch (type) {
             case ItemIngameType::Shockware: return shop.ShockwareDiamond;
             case ItemIngameType::RocketRain: return shop.RocketDiamond;

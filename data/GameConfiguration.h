@@ -6,7 +6,9 @@
 // Prices combine the first row of the character's stats table (through
 // GameData's roster), the remote records (FirebaseRemote's
 // `buyCharacterConfig` and `shopItemIngame`, read at the time of the call,
-// so a fetch that lands later changes later prices) and the player's roster.
+// so a fetch that lands later changes later prices; without a remote
+// service, the shipped defaults of the asset "RemoteDefaults", as when a
+// remote record is missing) and the player's roster.
 //
 // Arithmetic is 32-bit floating point, powers included; conversions to an
 // integer truncate toward zero and saturate at the integer's range. Only the

@@ -27,7 +27,8 @@ void CheckLoaded(GameDataSave& d, const CharacterConfig* roster) {
     std::erase_if(d.ListCharacterTryShowed, [](int id) { return !IsKnownCharacter(id); });
     std::erase_if(d.ListGetNewSkinCharacterData,
                   [](const GetNewSkinCharacterData& c) { return !IsKnownCharacter(c.characterID); });
-    // Skin ids beyond a character's skin count wear skin 0 and are not owned.
+    // Skin ids beyond a character's skin count become skin 0, which every
+    // character owns: worn, it is skin 0; owned, it is skin 0 once.
     if (roster) {
         for (CharacterData& c : d.listCharacterData) {
             const CharConfig* conf = nullptr;
@@ -36,7 +37,10 @@ void CheckLoaded(GameDataSave& d, const CharacterConfig* roster) {
             if (!conf) continue;
             auto bad = [conf](int skin) { return skin < 0 || skin >= conf->skinCount; };
             if (bad(c.selectedSkin)) c.selectedSkin = 0;
-            std::erase_if(c.UnlockedSkin, bad);
+            if (std::none_of(c.UnlockedSkin.begin(), c.UnlockedSkin.end(), bad)) continue;
+            std::replace_if(c.UnlockedSkin.begin(), c.UnlockedSkin.end(), bad, 0);
+            const auto firstZero = std::find(c.UnlockedSkin.begin(), c.UnlockedSkin.end(), 0);
+            c.UnlockedSkin.erase(std::remove(std::next(firstZero), c.UnlockedSkin.end(), 0), c.UnlockedSkin.end());
         }
     }
 
@@ -44,10 +48,11 @@ void CheckLoaded(GameDataSave& d, const CharacterConfig* roster) {
 }
 
 // Whether a member's value as the text held it is the value read back.
-// Lists are judged by their kind only: their elements are read leniently
-// one by one. Floats survive within their precision.
+// Lists are judged by their kind and length: their elements are read
+// leniently one by one, and one that cannot be read is skipped, which a
+// copy that reads whole does not lose. Floats survive within their precision.
 bool MemberSurvives(const nlohmann::json& given, const nlohmann::ordered_json& kept) {
-    if (kept.is_array()) return given.is_array();
+    if (kept.is_array()) return given.is_array() && given.size() == kept.size();
     if (kept.is_number_float()) {
         if (!given.is_number()) return false;
         const double a = given.get<double>(), b = kept.get<double>();

@@ -1,9 +1,12 @@
 #include "data/GameDataSave.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <type_traits>
+
+#include "engine/Log.h"
 
 namespace {
 
@@ -35,9 +38,13 @@ bool ReadValue(const Json& j, int& out) {
     return true;
 }
 
+// A number past a float's range would read as infinity, which the record
+// writes as null: the value would change at the next save.
 bool ReadValue(const Json& j, float& out) {
     if (!j.is_number()) return false;
-    out = j.get<float>();
+    const float value = static_cast<float>(j.get<double>());
+    if (!std::isfinite(value)) return false;
+    out = value;
     return true;
 }
 
@@ -63,19 +70,31 @@ bool ReadValue(const Json& j, ItemIngameSlotEquipData& out);
 bool ReadValue(const Json& j, BossDefeatLevelData& out);
 bool ReadValue(const Json& j, PersonalItemData& out);
 
-// A list member replaces the constructor's list; elements of the wrong shape
-// are skipped.
+// A list member replaces the constructor's list. An element of the wrong
+// shape, or one whose identifying field is missing or of the wrong type, is
+// skipped with a warning: read with the constructor's values it would be
+// another thing than the one saved (a hero entry without a readable id would
+// read as a second Pistol).
 template <class T>
-bool ReadValue(const Json& j, std::vector<T>& out) {
-    if (!j.is_array()) return false;
+void ReadList(const Json& j, const char* key, std::vector<T>& out) {
+    if (!j.is_array()) return;
     std::vector<T> list;
     list.reserve(j.size());
-    for (const Json& element : j) {
+    size_t skipped = 0, first = 0;
+    for (size_t i = 0; i < j.size(); ++i) {
         T item{};
-        if (ReadValue(element, item)) list.push_back(std::move(item));
+        if (ReadValue(j[i], item)) {
+            list.push_back(std::move(item));
+        } else if (skipped++ == 0) {
+            first = i;
+        }
     }
+    // One line per list, however many elements a damaged save holds.
+    if (skipped > 0)
+        engine::Log::Warning("GameDataSave: skipped " + std::to_string(skipped) + " of " + std::to_string(j.size()) +
+                             " elements of \"" + key + "\" (first: element " + std::to_string(first) +
+                             "), not of the element's shape or an identifying field missing or of the wrong type");
     out = std::move(list);
-    return true;
 }
 
 template <class T>
@@ -84,10 +103,23 @@ void Read(const Json& object, const char* key, T& out) {
     if (it != object.end()) ReadValue(*it, out);
 }
 
+template <class T>
+void Read(const Json& object, const char* key, std::vector<T>& out) {
+    auto it = object.find(key);
+    if (it != object.end()) ReadList(*it, key, out);
+}
+
+// An identifying field: present and of the field's type.
+template <class T>
+bool Require(const Json& object, const char* key, T& out) {
+    auto it = object.find(key);
+    return it != object.end() && ReadValue(*it, out);
+}
+
 bool ReadValue(const Json& j, CharacterData& out) {
     if (!j.is_object()) return false;
     CharacterData v;
-    Read(j, "id", v.id);
+    if (!Require(j, "id", v.id)) return false;
     Read(j, "level", v.level);
     Read(j, "selectedSkin", v.selectedSkin);
     Read(j, "UnlockedSkin", v.UnlockedSkin);
@@ -98,7 +130,7 @@ bool ReadValue(const Json& j, CharacterData& out) {
 bool ReadValue(const Json& j, GetNewSkinCharacterData& out) {
     if (!j.is_object()) return false;
     GetNewSkinCharacterData v;
-    Read(j, "characterID", v.characterID);
+    if (!Require(j, "characterID", v.characterID)) return false;
     Read(j, "listIdSkinGetNew", v.listIdSkinGetNew);
     out = std::move(v);
     return true;
@@ -107,7 +139,7 @@ bool ReadValue(const Json& j, GetNewSkinCharacterData& out) {
 bool ReadValue(const Json& j, ItemIngameDataBase& out) {
     if (!j.is_object()) return false;
     ItemIngameDataBase v;
-    Read(j, "type", v.type);
+    if (!Require(j, "type", v.type)) return false;
     Read(j, "amount", v.amount);
     out = v;
     return true;
@@ -116,7 +148,7 @@ bool ReadValue(const Json& j, ItemIngameDataBase& out) {
 bool ReadValue(const Json& j, ItemIngameSlotEquipData& out) {
     if (!j.is_object()) return false;
     ItemIngameSlotEquipData v;
-    Read(j, "slotID", v.slotID);
+    if (!Require(j, "slotID", v.slotID)) return false;
     Read(j, "type", v.type);
     out = v;
     return true;
@@ -125,7 +157,7 @@ bool ReadValue(const Json& j, ItemIngameSlotEquipData& out) {
 bool ReadValue(const Json& j, BossDefeatLevelData& out) {
     if (!j.is_object()) return false;
     BossDefeatLevelData v;
-    Read(j, "bossID", v.bossID);
+    if (!Require(j, "bossID", v.bossID)) return false;
     Read(j, "defeatTimes", v.defeatTimes);
     out = v;
     return true;
@@ -134,7 +166,7 @@ bool ReadValue(const Json& j, BossDefeatLevelData& out) {
 bool ReadValue(const Json& j, PersonalItemData& out) {
     if (!j.is_object()) return false;
     PersonalItemData v;
-    Read(j, "id", v.id);
+    if (!Require(j, "id", v.id)) return false;
     Read(j, "rewardType", v.rewardType);
     Read(j, "rewardID", v.rewardID);
     Read(j, "rewardValue", v.rewardValue);

@@ -7,9 +7,13 @@
 // Reading is forgiving, because a save that fails to read costs the player
 // everything: a member the text lacks keeps the constructor's value, an
 // unknown member is ignored, and a member of the wrong type (or an int out of
-// 32-bit range) keeps the constructor's value too, as does a list element of
-// the wrong shape (it is skipped). Only a text that is not a JSON object at
-// all is refused.
+// 32-bit range, or a number past a float's range) keeps the constructor's
+// value too. A list element of the
+// wrong shape, or whose identifying field (a hero's or offer item's "id",
+// "characterID", an item's "type", "slotID", "bossID") is missing or of the
+// wrong type, is skipped whole with a warning line: read with the
+// constructor's values it would stand for another thing. Only a text that is
+// not a JSON object at all is refused.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -143,7 +147,8 @@ struct GameDataSave {
     // ToJson() as compact text (the form stored in the save file).
     std::string ToText() const;
     // The record read from JSON text (see the file comment); nullopt when
-    // the text is not a JSON object. Never throws, never logs.
+    // the text is not a JSON object. Never throws; logs only skipped list
+    // elements.
     static std::optional<GameDataSave> FromText(std::string_view text);
     static GameDataSave FromJson(const nlohmann::json& json);
 };

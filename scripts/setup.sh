@@ -8,7 +8,8 @@ packages=(cmake ninja-build g++ pkg-config ccache python3
           libgtest-dev libgmock-dev libbenchmark-dev
           libcpp-httplib-dev libbox2d-dev
           libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
-          fonts-dejavu-core xvfb)
+          fonts-dejavu-core xvfb
+          clang-14 libclang-rt-14-dev lld-14)
 
 missing=()
 for p in "${packages[@]}"; do

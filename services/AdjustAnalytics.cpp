@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/Platform.h"
 #include "services/API.h"
 #include "services/BrelvoSettings.h"
 
@@ -26,6 +27,10 @@ void AdjustAnalytics::Init(const std::vector<std::string>& args) {
     config.sendInBackground = false;
     config.eventBuffering = false;
     config.launchDeferredDeepLink = true;
+    // The analytics record in the data folder masks the tokens as the log does.
+    engine::services::Platform::AnalyticsSim().SetAttributionEventMask([](std::string_view name) {
+        return IsSettingsToken(name) ? MaskSecret(name) : std::string(name);
+    });
     engine::services::Platform::Attribution().Start(config);
 }
 

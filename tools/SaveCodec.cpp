@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Assets.h"
 #include "framework/save/SaveFileFormat.h"
 
 namespace SaveCodec {
@@ -9,10 +10,22 @@ namespace {
 
 using OJson = nlohmann::ordered_json;
 
+// Records are shown as structures only this deep: writing a tree back out
+// recurses once per level, and a record nested far deeper (the game itself
+// reads any depth) would overflow the stack. A deeper one stays a string.
+constexpr int kMaxRecordDepth = engine::kMaxJsonDepth;
+// The readable form adds two levels around each record.
+constexpr int kMaxReadableDepth = kMaxRecordDepth + 2;
+
 // The record as JSON when its text is an object or array that writes back
 // to exactly the same text; otherwise none, and it stays a string.
 bool AsStructure(const std::string& text, OJson& out) {
-    OJson parsed = OJson::parse(text, nullptr, /*allow_exceptions=*/false);
+    OJson parsed;
+    try {
+        parsed = engine::ParseJsonCapped<OJson>(text, kMaxRecordDepth);
+    } catch (const std::exception&) {
+        return false;  // malformed or too deep
+    }
     if (!parsed.is_object() && !parsed.is_array()) return false;
     if (parsed.dump() != text) return false;
     out = std::move(parsed);
@@ -47,7 +60,9 @@ std::string Encode(std::string_view readableJson, std::string_view deviceId) {
     if (deviceId.empty()) throw CodecError{"the device id is empty"};
     OJson readable;
     try {
-        readable = OJson::parse(readableJson);
+        readable = engine::ParseJsonCapped<OJson>(readableJson, kMaxReadableDepth);
+    } catch (const engine::JsonTooDeep& e) {
+        throw CodecError{std::string("the JSON is ") + e.what() + "; give a deeper record as a string"};
     } catch (const OJson::exception& e) {
         throw CodecError{std::string("the JSON does not parse: ") + e.what()};
     }

@@ -22,7 +22,7 @@ std::filesystem::path RecordingAnalytics::File() {
     return Engine::Current().dataFolder() / "analytics.jsonl";
 }
 
-std::string RecordingAnalytics::ToJsonLine(const Record& record) {
+std::string RecordingAnalytics::ToJsonLine(const Record& record) const {
     // Ordered, so the line reads in the order the game gave the parameters;
     // integers stay integers and floating values keep their point.
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
@@ -32,7 +32,8 @@ std::string RecordingAnalytics::ToJsonLine(const Record& record) {
     line["seq"] = record.seq;
     line["service"] = record.service;
     line["kind"] = record.kind;
-    line["name"] = record.name;
+    const bool token = record.service == "attribution" && record.kind == "event";
+    line["name"] = token && attributionEventMask_ ? attributionEventMask_(record.name) : record.name;
     line["params"] = std::move(params);
     line["realTime"] = record.realTime;
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

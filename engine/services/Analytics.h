@@ -83,6 +83,13 @@ public:
     void TrackEvent(std::string_view eventToken) override;
     void TrackAdRevenue(const AdRevenue& revenue) override;
 
+    // How an attribution event's name (its token) is written to the file:
+    // the services, which know which names are secret tokens, give the mask.
+    // The record in memory keeps the name whole. Without a mask the name is
+    // written as it is.
+    using NameMask = std::function<std::string(std::string_view)>;
+    void SetAttributionEventMask(NameMask mask) { attributionEventMask_ = std::move(mask); }
+
     // Scripts: the app-instance id answer (nullopt: the request fails) and
     // after how many frames it comes (at least 1).
     void SetAppInstanceId(std::optional<std::string> id, int latencyFrames = 1);
@@ -97,8 +104,9 @@ public:
     std::vector<std::string> EventNames(std::string_view service) const;
     // The JSON-lines file of the current data folder.
     static std::filesystem::path File();
-    // One record as its JSON line (without the line end).
-    static std::string ToJsonLine(const Record& record);
+    // One record as its JSON line (without the line end), as the file has
+    // it (the attribution event mask applied).
+    std::string ToJsonLine(const Record& record) const;
 
     // Frame start: hands the answers that are due to the main-thread queue.
     void BeginFrame();
@@ -112,6 +120,7 @@ private:
     std::vector<Record> records_;
     uint64_t nextSeq_ = 1;
     bool writeFailed_ = false;
+    NameMask attributionEventMask_;
     std::optional<std::string> appInstanceId_ = std::string("sim-app-instance-0001");
     int idLatencyFrames_ = 1;
     struct Pending {

@@ -19,7 +19,8 @@ void ButtonSound::OnShow() {
     if (!toggle || isVibrate || !data) return;
     bool on = isMusic ? data->Music() : data->SoundFX();
     if (isAll) on = data->Music() && data->SoundFX();
-    toggle->SetIsOnWithoutNotify(on);
+    // A changed value runs the toggle's bound change, as any setting of it does.
+    toggle->SetIsOn(on);
 }
 
 void ButtonSound::VibrateOn(bool) {}

@@ -3,9 +3,9 @@
 // saved setting. It never writes a setting: what a change of its toggle does
 // is bound by the template.
 //
-// The toggle is set silently when shown, so showing the saved setting does
-// not run the toggle's bound change (which would save and report a change
-// the player did not make). Main thread only.
+// Showing the saved setting sets the toggle as any setting of it does: when
+// the value changes, the toggle's bound change runs (once, with the value
+// shown); an unchanged value runs nothing. Main thread only.
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/ui/Toggle.h"

@@ -94,6 +94,10 @@ engine::Sequence SceneLoadManager::WaitUnloadScene(std::string name, std::functi
     engine::World& world = gameObject().world();
     if (world.activeScene().name != name) {
         engine::Log::Error("Scene " + name + " is not loaded, so it cannot be unloaded");
+        // Nothing was unloaded, so the callback does not run; but this unload
+        // is over, and the flag must not stay set for good. An unload still
+        // under way keeps it until it finishes.
+        if (RunningSequences("WaitUnloadScene") <= 1) isUnloading = false;
         co_return;
     }
     // The loader itself may stand in the scene it unloads: it then goes with

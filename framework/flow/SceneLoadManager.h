@@ -71,8 +71,9 @@ public:
     // scene that can be unloaded is the active one: its objects are
     // destroyed (gone at the end of this frame) and the unload is done from
     // the first test that finds none left. A name that is not the active
-    // scene is an error line and nothing else (`isUnloading` stays set, the
-    // callback never runs). Two names for one operation.
+    // scene is an error line and ends at once: the callback does not run,
+    // and `isUnloading` is cleared unless another unload is still under way.
+    // Two names for one operation.
     void UnloadSceneWithName(const std::string& name, std::function<void()> callBack);
     void UnloadAsyncScene(const std::string& name, std::function<void()> callBack);
 

@@ -254,12 +254,9 @@ void SettingPopup::SkipLevelClick() {
     engine::Ref<SettingPopup> self(this);
     auto answered = [self](bool success) {
         if (!success) {
-            // The popup is still open: the game stays paused behind it, and
-            // the player may try again.
-            if (self && self->gameObject().activeInHierarchy()) {
-                SetTimeScale(0);
-                self->leaving_ = false;
-            }
+            // The popup stays open at time scale 1 (set before the ad was
+            // asked for), and the player may try again.
+            if (self && self->gameObject().activeInHierarchy()) self->leaving_ = false;
             return;
         }
         if (GameData* data = GameData::I()) {

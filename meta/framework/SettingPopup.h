@@ -111,7 +111,7 @@ public:
     void ReplayClick();
     // Time scale 1, a rewarded ad ("SkipLevel"); on success the next level
     // is unlocked and made current (bounded by the level total) and the play
-    // scene loads; on failure the game is paused again behind the popup.
+    // scene loads; on failure the popup stays open with the time scale at 1.
     void SkipLevelClick();
 
     // Home button not interactable, its image and its first child's image grey.

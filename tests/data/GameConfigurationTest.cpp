@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/GameConfiguration.h"
+#include "engine/Assets.h"
 #include "engine/Preferences.h"
 #include "engine/World.h"
 #include "services/GameTool/FirebaseServices/FirebaseRemote.h"
@@ -204,6 +205,55 @@ TEST_F(GameConfigurationTest, InLevelItemPrices) {
         SCOPED_TRACE(std::string(ToString(c.type)) + (c.diamond ? " in diamonds" : " in coins"));
         EXPECT_EQ(GameConfiguration::PriceShopItemIngame(c.type, c.diamond), c.price);
     }
+}
+
+TEST_F(GameConfigurationTest, WithoutARemoteServiceThePricesAreTheShippedDefaults) {
+    Start(Roster({Character(0, 3, StatsRow(120, 10, 1000, 1.0f))}));
+    ASSERT_FALSE(FirebaseRemote::Exists());
+    eng().assets().Put("RemoteDefaults", nlohmann::json::parse(R"({
+        "BuyCharacterConfig": {"ListPriceCoinSkinChar1": [0, 500], "ListPriceCoinSkinChar3": [0, 900, 1900],
+                               "ListPriceDiamonSkinChar1": [0, 5], "ListPriceDiamondCharacter": [0, 60, 80, 100]},
+        "ShopItemIngame": {"HealthPackDiamond": 5, "RocketDiamond": 8, "ShieldDiamond": 6, "ShockwareDiamond": 7}
+    })"));
+    struct Case {
+        const char* name;
+        int64_t price, expected;
+    };
+    const std::vector<Case> cases = {
+        {"coin skin of id 2", GameConfiguration::GetCoinUnlockSkinChar(2, 2), 1900},
+        {"coin skin past the list", GameConfiguration::GetCoinUnlockSkinChar(2, 9), 0},
+        {"diamond skin of id 0", GameConfiguration::GetDiamondUnlockSkinChar(0, 1), 5},
+        {"character 3 (third in the order)", GameConfiguration::GetDiamondUnlockChar(3), 80},
+        {"heal in diamonds", GameConfiguration::PriceShopItemIngame(ItemIngameType::Heal, true), 5},
+        {"rocket rain in diamonds", GameConfiguration::PriceShopItemIngame(ItemIngameType::RocketRain, true), 8},
+        {"shield in diamonds", GameConfiguration::PriceShopItemIngame(ItemIngameType::Shield, true), 6},
+        {"shockwave in diamonds", GameConfiguration::PriceShopItemIngame(ItemIngameType::Shockware, true), 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.price, c.expected);
+    }
+    // A changed asset is read again.
+    eng().assets().Put("RemoteDefaults", nlohmann::json::parse(R"({"ShopItemIngame": {"HealthPackDiamond": 11}})"));
+    EXPECT_EQ(GameConfiguration::PriceShopItemIngame(ItemIngameType::Heal, true), 11);
+    EXPECT_EQ(GameConfiguration::GetDiamondUnlockChar(3), 0);
+    // A remote service, once there, holds the records in force.
+    FirebaseRemote& remote = Remote();
+    remote.shopItemIngame.HealthPackDiamond = 3;
+    EXPECT_EQ(GameConfiguration::PriceShopItemIngame(ItemIngameType::Heal, true), 3);
+}
+
+TEST_F(GameConfigurationTest, WithoutARemoteServiceTheShippedAssetGivesThePrices) {
+    // The shipped asset itself: no price of a paid item is free.
+    Start(Roster({Character(0)}));
+    ASSERT_FALSE(FirebaseRemote::Exists());
+    for (ItemIngameType type : {ItemIngameType::Heal, ItemIngameType::RocketRain, ItemIngameType::Shield,
+                                ItemIngameType::Shockware}) {
+        SCOPED_TRACE(ToString(type));
+        EXPECT_GT(GameConfiguration::PriceShopItemIngame(type, true), 0);
+    }
+    EXPECT_GT(GameConfiguration::GetDiamondUnlockChar(7), 0);
+    EXPECT_GT(GameConfiguration::GetCoinUnlockSkinChar(0, 1), 0);
 }
 
 TEST_F(GameConfigurationTest, SkinNamesWithTheirFallbacks) {

@@ -218,6 +218,14 @@ TEST_F(GameDataTest, ReadingKeepsTheConstructorsValueForWhatIsMissingOrMisshapen
          }},
         {"an int out of 32-bit range keeps its default", {{"BestScore", 4294967296LL}},
          [](const GameDataSave& d) { EXPECT_EQ(d.BestScore, 0); }},
+        {"a number past a float's range keeps its default",
+         {{"MasterVolume", 1e39}, {"MusicVolume", -1e300}, {"SoundFXVolume", 0.25}}, [](const GameDataSave& d) {
+             EXPECT_EQ(d.MasterVolume, 1.0f);
+             EXPECT_EQ(d.MusicVolume, 1.0f);
+             EXPECT_EQ(d.SoundFXVolume, 0.25f);
+             // Written and read again, the record stays the same.
+             EXPECT_EQ(GameDataSave::FromText(d.ToText())->ToText(), d.ToText());
+         }},
         {"64-bit amounts beyond a double's precision are exact", {{"Coin", 9007199254740993LL}},
          [](const GameDataSave& d) { EXPECT_EQ(d.Coin, 9007199254740993LL); }},
         {"a list element of the wrong shape is skipped",
@@ -242,6 +250,72 @@ TEST_F(GameDataTest, ReadingKeepsTheConstructorsValueForWhatIsMissingOrMisshapen
         SCOPED_TRACE(text);
         EXPECT_FALSE(GameDataSave::FromText(text));
     }
+}
+
+TEST_F(GameDataTest, ListElementsWithoutAReadableIdentityAreSkippedWithALine) {
+    struct Case {
+        const char* name;
+        OJson members;
+        int skipped;  // warning lines, one per list with skipped elements
+        std::function<void(const GameDataSave&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"a hero whose id is a text is not a second Pistol",
+         {{"listCharacterData", OJson::array({{{"id", 0}}, {{"id", "7"}, {"level", 3}}})}}, 1,
+         [](const GameDataSave& d) {
+             ASSERT_EQ(d.listCharacterData.size(), 1u);
+             EXPECT_EQ(d.listCharacterData[0].id, 0);
+         }},
+        {"a hero without an id",
+         {{"listCharacterData", OJson::array({{{"level", 3}}, {{"id", 7}, {"level", 2}}})}}, 1,
+         [](const GameDataSave& d) {
+             ASSERT_EQ(d.listCharacterData.size(), 1u);
+             EXPECT_EQ(d.listCharacterData[0].id, 7);
+             EXPECT_EQ(d.listCharacterData[0].level, 2);
+         }},
+        {"another field of the wrong type keeps its default and the hero",
+         {{"listCharacterData", OJson::array({{{"id", 3}, {"level", "4"}, {"UnlockedSkin", {0, "1", 2}}}})}}, 1,
+         [](const GameDataSave& d) {
+             ASSERT_EQ(d.listCharacterData.size(), 1u);
+             EXPECT_EQ(d.listCharacterData[0].level, 1);
+             EXPECT_EQ(d.listCharacterData[0].UnlockedSkin, (std::vector<int>{0, 2}));  // the text "1" skipped
+         }},
+        {"stock whose kind is a text",
+         {{"ListItemIngameData", OJson::array({{{"type", "2"}, {"amount", 3}}, {{"type", 2}, {"amount", 3}}})}}, 1,
+         [](const GameDataSave& d) {
+             ASSERT_EQ(d.ListItemIngameData.size(), 1u);
+             EXPECT_EQ(d.ListItemIngameData[0].type, ItemIngameType(2));
+         }},
+        {"the other lists' identities",
+         {{"ListGetNewSkinCharacterData", OJson::array({{{"characterID", true}}})},
+          {"ListItemIngameSlotEquiped", OJson::array({{{"type", 1}}, {{"slotID", 0}, {"type", 1}}})},
+          {"ListBossDefeatInLevel", OJson::array({{{"bossID", 1.5}, {"defeatTimes", 2}}})},
+          {"ListPersonalItemData", OJson::array({{{"rewardID", 4}}})}},
+         4,
+         [](const GameDataSave& d) {
+             EXPECT_TRUE(d.ListGetNewSkinCharacterData.empty());
+             ASSERT_EQ(d.ListItemIngameSlotEquiped.size(), 1u);
+             EXPECT_EQ(d.ListItemIngameSlotEquiped[0].slotID, 0);
+             EXPECT_TRUE(d.ListBossDefeatInLevel.empty());
+             EXPECT_TRUE(d.ListPersonalItemData.empty());
+         }},
+        {"a record as the game writes it logs nothing", GameDataSave{}.ToJson(), 0,
+         [](const GameDataSave& d) { EXPECT_EQ(d.ToText(), GameDataSave{}.ToText()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        const std::optional<GameDataSave> read = GameDataSave::FromText(c.members.dump());
+        ASSERT_TRUE(read);
+        c.check(*read);
+        EXPECT_EQ(log.CountContaining(LogLevel::Warning, "GameDataSave: skipped "), c.skipped);
+    }
+    // One line per list, naming it and the first element skipped.
+    engine::LogCapture log;
+    GameDataSave::FromText(R"({"listCharacterData": [{"id": 0}, {"id": "7"}, {"level": 2}, {"id": 1}]})");
+    EXPECT_EQ(log.CountContaining(LogLevel::Warning,
+                                  "GameDataSave: skipped 2 of 4 elements of \"listCharacterData\" (first: element 1)"),
+              1);
 }
 
 // ---- First start and restarts -------------------------------------------------------
@@ -573,6 +647,15 @@ TEST_F(GameDataTest, LoadedValuesOutsideTheirRangeAreBroughtBack) {
              EXPECT_EQ(g.Data.listCharacterData[0].selectedSkin, 0);
              EXPECT_EQ(g.Data.listCharacterData[0].UnlockedSkin, (std::vector<int>{0, 1}));
          }},
+        {"owned skins past the character's skins become skin 0, owned once",
+         {{"listCharacterData", OJson::array({{{"id", 0}, {"selectedSkin", 2}, {"UnlockedSkin", {2, 57, 1, -3}}},
+                                              {{"id", 9}, {"UnlockedSkin", {99}}}})}},
+         [](const GameData& g) {
+             ASSERT_EQ(g.Data.listCharacterData.size(), 2u);
+             EXPECT_EQ(g.Data.listCharacterData[0].selectedSkin, 2);
+             EXPECT_EQ(g.Data.listCharacterData[0].UnlockedSkin, (std::vector<int>{2, 0, 1}));
+             EXPECT_EQ(g.Data.listCharacterData[1].UnlockedSkin, std::vector<int>{0});
+         }},
         {"negative stock reads as 0",
          {{"ListItemIngameData", OJson::array({{{"type", 9}, {"amount", -5}}, {{"type", 1}, {"amount", 4}}})}},
          [](const GameData& g) {
@@ -809,10 +892,17 @@ TEST_F(DamagedSaveTest, DamagedFilesLoseNothing) {
         {"float beyond a float", [&] { return Bytes(RecordWithRaw("MasterVolume", "1e300")); }, true, 777, true},
         {"deep nesting in the record", [&] { return Bytes(RecordWithRaw("Diamond", deep)); }, true, 777, true},
         {"deep nesting in the container", [&] { return Scrambled("{\"_keys\":" + deep); }, true, 777, true},
+        {"a hero whose id is a text",
+         [&] { return Bytes(RecordWithRaw("listCharacterData", R"([{"id":0},{"id":"7","level":3}])")); }, true, 777,
+         true},
         // Allowed values, read as they are: no line.
         {"negative amounts", [&] { return Bytes(RecordWithRaw("Diamond", "-5")); }, true, 888, false},
         // No good copy at all.
         {"member of the wrong type, no backup", [&] { return Bytes(RecordWithRaw("Coin", "[1]")); }, false, 150, true},
+        // The rest of the record is still read: only the hero is skipped.
+        {"a hero whose id is a text, no backup",
+         [&] { return Bytes(RecordWithRaw("listCharacterData", R"([{"id":0},{"id":"7","level":3}])")); }, false, 888,
+         true},
         {"truncated, no backup", [&] { const std::string g = GoodMain(); return g.substr(0, g.size() / 2); }, false, 150,
          true},
         {"another device's, no backup", [&] { return Bytes(RecordWith({{"Coin", 888}}), foreignId); }, false, 150, true},

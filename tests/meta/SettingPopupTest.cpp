@@ -575,8 +575,8 @@ TEST_F(SettingPopupTest, SkipActsOnlyOnAWatchedRewardedAd) {
         EXPECT_EQ(eng().scenes().loadCount(), loads + (c.reloads ? 1 : 0));
         EXPECT_EQ(CanvasManager::IsPopupShow(GlobalUIInfo::SettingPopup), !c.reloads);
         if (c.reloads) continue;
-        // Still open: the game stays paused behind it, and the player may try again.
-        EXPECT_EQ(TimeScale(), 0.0f);
+        // Still open at time scale 1, and the player may try again.
+        EXPECT_EQ(TimeScale(), 1.0f);
         Tap(skip);
         EXPECT_EQ(ads->rewards.size(), 2u);
         ads->rewards[1](false);
@@ -623,7 +623,7 @@ protected:
     GameData* data = nullptr;
 };
 
-TEST_F(AudioComponentsTest, ButtonSoundShowsTheSavedSettingSilently) {
+TEST_F(AudioComponentsTest, ButtonSoundShowsTheSavedSettingAndRunsTheChangeOnlyWhenItChanges) {
     struct Case {
         const char* name;
         bool isMusic, isAll, isVibrate;
@@ -650,8 +650,8 @@ TEST_F(AudioComponentsTest, ButtonSoundShowsTheSavedSettingSilently) {
         go->SetActive(false);
         auto* toggle = go->AddComponent<engine::Toggle>();
         toggle->SetIsOnWithoutNotify(c.before);
-        int changes = 0;
-        toggle->onValueChanged.AddListener([&changes](bool) { ++changes; });
+        std::vector<bool> changes;
+        toggle->onValueChanged.AddListener([&changes](bool on) { changes.push_back(on); });
         auto* sound = go->AddComponent<ButtonSound>();
         sound->isMusic = c.isMusic;
         sound->isAll = c.isAll;
@@ -659,7 +659,8 @@ TEST_F(AudioComponentsTest, ButtonSoundShowsTheSavedSettingSilently) {
         go->SetActive(true);
         EXPECT_EQ(sound->toggle.get(), toggle);
         EXPECT_EQ(toggle->isOn(), c.shown);
-        EXPECT_EQ(changes, 0);
+        // Once with the value shown when it changed; never for the same value.
+        EXPECT_EQ(changes, c.before == c.shown ? std::vector<bool>{} : std::vector<bool>{c.shown});
         eng().world().Destroy(go);
         Frames(1);
     }

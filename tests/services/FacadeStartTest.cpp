@@ -3,10 +3,15 @@
 // the splash reads (the app-open window, cross promotion, no-internet panel).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Preferences.h"
+#include "engine/services/Analytics.h"
 #include "framework/save/SaveGameManager.h"
 #include "services/AppOpenAdManager.h"
 #include "services/MoregameManager.h"
@@ -66,6 +71,28 @@ TEST_F(FacadeStartTest, TheFirstOpenTokenIsMaskedInTheLog) {
     RunFor(0.2);
     EXPECT_EQ(log.Count(LogLevel::Info, "AdjustAnalytics: " + MaskSecret("fo1x2y")), 1);
     EXPECT_EQ(log.CountContaining(LogLevel::Info, "fo1x2y"), 0);
+}
+
+TEST_F(FacadeStartTest, TheFirstOpenTokenIsMaskedInTheAnalyticsRecordFile) {
+    StartProgress();
+    API::NoteFreshProgress();
+    StartAndSettle();
+    RunFor(0.2);
+    std::ifstream in(engine::services::RecordingAnalytics::File());
+    std::vector<nlohmann::json> attribution;
+    for (std::string line; std::getline(in, line);) {
+        const auto json = nlohmann::json::parse(line);
+        if (json["service"] == "attribution" && json["kind"] == "event") attribution.push_back(json);
+    }
+    int masked = 0;
+    for (const auto& event : attribution) {
+        EXPECT_NE(event["name"], "fo1x2y");
+        masked += event["name"] == MaskSecret("fo1x2y") ? 1 : 0;
+    }
+    EXPECT_EQ(masked, 1);
+    // The record in memory is what was sent.
+    const auto sent = Recorder().EventNames("attribution");
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "fo1x2y"), 1);
 }
 
 TEST_F(FacadeStartTest, FirstPlayHoldsWhileTheRunningVersionIsTheFirstOne) {

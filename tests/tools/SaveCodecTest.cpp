@@ -7,12 +7,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Assets.h"
 #include "framework/save/SaveFileFormat.h"
 #include "tools/SaveCodec.h"
 
 namespace {
 
 constexpr const char* kId = "0123456789abcdef0123456789abcdef";
+
+// `depth` arrays one inside the other, around a number.
+std::string Nested(int depth) { return std::string(size_t(depth), '[') + "1" + std::string(size_t(depth), ']'); }
 
 std::string GameFile(const SaveFileFormat::Records& records, const std::string& id = kId) {
     std::string bytes = SaveFileFormat::EncodeContainer(records);
@@ -33,6 +37,10 @@ TEST(SaveCodecTest, DecodeThenEncodeGivesTheGamesBytesBack) {
         {"a record text that is not an object stays a text", {{"A", "not json"}, {"B", "42"}, {"C", ""}}},
         {"a text that would not write back the same stays a text", {{"A", R"({ "spaced": true })"}}},
         {"non-ASCII text", {{"GameDataSave", R"({"name":"Zoë 🧟"})"}}},
+        // The game reads a record of any depth; printing one this deep as a
+        // structure would recurse past the stack.
+        {"a record nested 200,000 deep stays a text", {{"Deep", Nested(200'000)}}},
+        {"a record at the depth cap", {{"Capped", Nested(engine::kMaxJsonDepth)}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -54,6 +62,27 @@ TEST(SaveCodecTest, DecodeShowsEachRecordAsJsonInItsOwnKeyOrder) {
     EXPECT_EQ(record["a"]["y"].get<int64_t>(), 9007199254740993);
     // Pretty-printed for a person: one member per line.
     EXPECT_NE(SaveCodec::Decode(file, kId).find("\n      \"b\": 1,\n"), std::string::npos);
+}
+
+TEST(SaveCodecTest, OnlyRecordsWithinTheDepthCapAreShownAsStructures) {
+    struct Case {
+        int depth;
+        bool structure;
+    };
+    for (const Case& c : {Case{engine::kMaxJsonDepth, true}, Case{engine::kMaxJsonDepth + 1, false},
+                          Case{200'000, false}}) {
+        SCOPED_TRACE(c.depth);
+        const std::string record = Nested(c.depth);
+        // A record shown as a text keeps the readable form shallow enough to parse.
+        const auto readable = nlohmann::ordered_json::parse(SaveCodec::Decode(GameFile({{"R", record}}), kId));
+        const auto& shown = readable["_values"][0];
+        if (c.structure) {
+            EXPECT_TRUE(shown.is_array());
+        } else {
+            ASSERT_TRUE(shown.is_string());
+            EXPECT_EQ(shown.get<std::string>(), record);
+        }
+    }
 }
 
 TEST(SaveCodecTest, AnEditedValueIsWhatTheGameReads) {
@@ -88,6 +117,9 @@ TEST(SaveCodecTest, RefusesWhatIsNotASaveOrNotItsReadableForm) {
         R"({"_keys":["A","B"],"_values":[{}]})",
         R"({"_keys":[1],"_values":[{}]})",
         R"({"_keys":["A"],"_values":[7]})",
+        // A record given as a structure deeper than the tool shows one.
+        R"({"_keys":["A"],"_values":[)" + Nested(engine::kMaxJsonDepth + 1) + "]}",
+        R"({"_keys":["A"],"_values":[)" + Nested(200'000) + "]}",
     };
     for (const std::string& json : encodeCases) {
         SCOPED_TRACE(json);

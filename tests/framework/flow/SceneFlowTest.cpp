@@ -137,6 +137,8 @@ protected:
 
     void RegisterScenes() {
         eng().scenes().Register("Spl", [this](engine::World& w) {
+            // The game's splash lists the progress first, so the debug actions act on it.
+            if (splashWithData) w.CreateObject("GameData")->AddComponent<GameData>();
             MakeCanvas(w);
             if (splashWithAudio) w.CreateObject("AudioManager")->AddComponent<AudioManager>();
             MakePersistent(w);
@@ -188,6 +190,7 @@ protected:
 
     Timeline timeline;
     bool splashWithAudio = true;
+    bool splashWithData = false;
 };
 
 // ---- the load and its times ---------------------------------------------------
@@ -359,8 +362,20 @@ TEST_F(SceneFlowTest, UnloadRunsItsCallbackOnceTheSceneIsGone) {
     loader->UnloadAsyncScene("Elsewhere", [&] { ++calls; });
     RunFor(2 * kDt);
     EXPECT_EQ(calls, 1);
-    EXPECT_TRUE(loader->isUnloading) << "an unload that could not start keeps the flag";
+    EXPECT_FALSE(loader->isUnloading) << "an unload of a scene that is not loaded is over at once";
     EXPECT_GE(log.CountContaining(LogLevel::Error, "Elsewhere"), 1);
+}
+
+TEST_F(SceneFlowTest, AFailedUnloadLeavesTheFlagToAnUnloadStillUnderWay) {
+    StartInPlayScene();
+    SceneLoadManager* loader = SceneLoadManager::Instance();
+    std::vector<std::string> done;
+    loader->UnloadSceneWithName("GamePlay", [&] { done.push_back("GamePlay"); });
+    loader->UnloadSceneWithName("Elsewhere", [&] { done.push_back("Elsewhere"); });
+    EXPECT_TRUE(loader->isUnloading) << "the first unload is still under way";
+    RunFor(2 * kDt);
+    EXPECT_EQ(done, std::vector<std::string>{"GamePlay"});
+    EXPECT_FALSE(loader->isUnloading);
 }
 
 // ---- the splash ----------------------------------------------------------------------
@@ -495,9 +510,12 @@ TEST_F(SplashTest, TheRetryOfAGoneSplashDoesNothing) {
 
 #if SQUADGAME_DEBUG_ACTIONS
 TEST_F(SplashTest, DebugResourcesSetTheWalletRatherThanAdding) {
-    eng().world().CreateObject("GameData")->AddComponent<GameData>();
-    GameData::I()->SetCoin(5);
+    // The progress of the splash scene itself: one made before the splash
+    // loads goes with the scene it stood in.
+    splashWithData = true;
     StartSplash();
+    ASSERT_NE(GameData::I(), nullptr);
+    GameData::I()->SetCoin(5);
     SplashSceneManager::Instance()->UnlimitedResource();
     EXPECT_EQ(GameData::I()->Coin(), 1'000'000'000);
     EXPECT_EQ(GameData::I()->Diamond(), 1'000'000'000);

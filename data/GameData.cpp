@@ -137,7 +137,10 @@ RecordCheck GameData::CheckData(const std::string& data, std::string* problem) c
     if (!json.is_object()) return refuse("not a JSON object");
     // The record read back as it would be written: a member whose value did
     // not survive was of the wrong type or out of range and is dropped.
-    const nlohmann::ordered_json read = GameDataSave::FromJson(json).ToJson();
+    GameDataSave record = GameDataSave::FromJson(json);
+    const nlohmann::ordered_json read = record.ToJson();
+    if (checked_.size() >= 4) checked_.erase(checked_.begin());  // a load checks at most three copies
+    checked_.emplace_back(data, std::move(record));
     std::string dropped;
     for (const auto& [key, kept] : read.items()) {
         auto it = json.find(key);
@@ -154,7 +157,14 @@ void GameData::SetData(const std::string& data) {
         Data = GameDataSave();
         return;
     }
-    std::optional<GameDataSave> loaded = GameDataSave::FromText(data);
+    std::optional<GameDataSave> loaded;
+    for (auto& [text, record] : checked_)
+        if (text == data) {
+            loaded = std::move(record);
+            break;
+        }
+    checked_.clear();
+    if (!loaded) loaded = GameDataSave::FromText(data);
     Data = loaded ? std::move(*loaded) : GameDataSave();
     CheckLoaded(Data, charaterConfig.get());
 }

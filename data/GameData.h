@@ -13,8 +13,10 @@
 // GameData posts no events: callers that change currencies or items post
 // `UpdateData` / `UpdateItem` themselves where screens must refresh.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "data/ConfigAssets.h"
 #include "data/DebugActions.h"
@@ -222,6 +224,10 @@ private:
                        const char* eventName, const char* parameterName);
 
     bool dataChanged_ = false;
+    // The record texts CheckData judged readable (whole or partly) since the
+    // last SetData, with what it read, so the SetData that follows on load
+    // does not parse the chosen copy again.
+    mutable std::vector<std::pair<std::string, GameDataSave>> checked_;
 
     // ===== Roster, items, offers and economy =================================
     // (GameDataRoster.cpp, GameDataItems.cpp.) Every operation that changes

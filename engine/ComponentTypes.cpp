@@ -55,6 +55,7 @@ ComponentType& ComponentTypes::Entry(std::string name) {
     for (auto& t : types)
         if (t->name == name) {
             t->fields.clear();
+            t->placesObject.clear();
             return *t;
         }
     types.push_back(std::make_unique<ComponentType>());

@@ -215,6 +215,9 @@ struct ComponentType {
     // Whether a component is of this type (or derives from it).
     std::function<bool(const Component&)> is;
     std::vector<FieldInfo> fields;  // in registration order
+    // Not empty for a type that lays out its object's local position: what
+    // to set instead of the object's "position".
+    std::string placesObject;
 
     const FieldInfo* FindField(std::string_view field) const;
 };
@@ -246,11 +249,21 @@ public:
                    });
     }
     // A field of a form of its own: `check` explains a refusal in its text
-    // argument; `apply` may throw std::runtime_error.
+    // argument; `apply` may throw std::runtime_error; `paths` (when given)
+    // lists the template paths a value refers to, so they are checked when
+    // the template is read.
     ComponentTypeBuilder& Custom(std::string name, std::string kind,
                                  std::function<bool(const nlohmann::json&, std::string&)> check,
-                                 std::function<void(T&, const nlohmann::json&, const TemplateRefs&)> apply) {
-        return Add(std::move(name), std::move(kind), std::move(check), {}, std::move(apply));
+                                 std::function<void(T&, const nlohmann::json&, const TemplateRefs&)> apply,
+                                 std::function<void(const nlohmann::json&, std::vector<std::string>&)> paths = {}) {
+        return Add(std::move(name), std::move(kind), std::move(check), std::move(paths), std::move(apply));
+    }
+    // The type lays out its object's local position itself, so an object
+    // "position" in data would be lost; `instead` tells the designer what
+    // to set (the reader refuses such a position with it).
+    ComponentTypeBuilder& PlacesItsObject(std::string instead) {
+        type_.placesObject = std::move(instead);
+        return *this;
     }
     // Every field of the already registered type `base` (throws
     // std::logic_error when it is not registered).

@@ -98,6 +98,11 @@ public:
             }
         }
         if (overrides && out.templatePath.empty()) Fail(entry, "\"overrides\" needs a \"template\"");
+        if (out.position)
+            for (const ComponentData& c : out.components)
+                if (!c.type->placesObject.empty())
+                    Fail(entry, "\"position\" would be replaced by the layout of its '" + c.type->name + "': " +
+                                    c.type->placesObject);
     }
 
     // Every reference names a path of the tree, or one inside an instance

@@ -35,8 +35,10 @@
 //
 // Reading checks the whole description before anything is built: an unknown
 // member, component type or field, a value of the wrong form, a template
-// path nobody has or a reference to a path the tree does not have refuses
-// the template with one line that names the file and the entry
+// path nobody has, a reference to a path the tree does not have, or a
+// "position" on an object whose component lays out its place itself (a
+// RectTransform: its "anchoredPosition" places it) refuses the template
+// with one line that names the file and the entry
 // ("Templates/Levels/Level_3: object 'Level_3/Rooms/Room0', component 2
 // 'RoomController': unknown field 'wavez'"); paths into instances are
 // checked when built. Building makes the objects, then their components,
@@ -44,7 +46,10 @@
 // setter that throws, a reference to a component the object lacks, an
 // instance that fails) destroys what was built and gives the reason, so
 // nothing half-built stays in the scene. The caller stages the build (no
-// callback runs before it is complete).
+// callback runs before it is complete), so a setting that must be in place
+// before a component comes alive is, also when it comes by an override of
+// an instance: a canvas's "renderMode": "WorldSpace" keeps a health bar in
+// the world instead of placing it over the screen.
 #include <functional>
 #include <memory>
 #include <optional>

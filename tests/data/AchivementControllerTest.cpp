@@ -24,7 +24,7 @@ using AchivementControllerTest = achievementfixture::AchievementTest;
 std::vector<AchievementInfromation> TriggerKeys(float goal = 1000) {
     std::vector<AchievementInfromation> list;
     for (int k = 1; k <= 33; ++k) {
-        char key[3];
+        char key[12];
         std::snprintf(key, sizeof key, "%02d", k);
         list.push_back(Counter(key, goal, 0));
     }
@@ -179,7 +179,7 @@ TEST_F(AchivementControllerTest, TheShippedListHoldsTheTriggerKeysAndAFinalAchie
     ASSERT_TRUE(asset);
     ASSERT_EQ(asset->AchievementList.size(), 34u);
     for (int k = 1; k <= 34; ++k) {
-        char key[3];
+        char key[12];
         std::snprintf(key, sizeof key, "%02d", k);
         const AchievementInfromation& a = asset->AchievementList[k - 1];
         SCOPED_TRACE(key);
@@ -206,7 +206,7 @@ TEST_F(AchivementControllerTest, TheShippedListHoldsTheTriggerKeysAndAFinalAchie
     store = AchievementManager::instance.get();
     ASSERT_NE(store, nullptr);
     for (int k = 1; k <= 33; ++k) {
-        char key[3];
+        char key[12];
         std::snprintf(key, sizeof key, "%02d", k);
         EXPECT_FALSE(store->AchievementUnlocked("34"));
         store->Unlock(key);

@@ -22,7 +22,7 @@
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/ReferenceRoom.h"
+#include "ReferenceRoom.h"
 
 namespace {
 

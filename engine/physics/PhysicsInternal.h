@@ -34,6 +34,27 @@ Affine2 WorldAffine(const Transform& t);
 inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 inline Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 
+// Box2D's query and ray callbacks as lambdas.
+template <class F>
+struct QueryFn : b2QueryCallback {
+    F fn;
+    explicit QueryFn(F f) : fn(std::move(f)) {}
+    bool ReportFixture(b2Fixture* fixture) override { return fn(fixture); }
+};
+template <class F>
+QueryFn(F) -> QueryFn<F>;
+
+template <class F>
+struct RayFn : b2RayCastCallback {
+    F fn;
+    explicit RayFn(F f) : fn(std::move(f)) {}
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+        return fn(fixture, point, normal, fraction);
+    }
+};
+template <class F>
+RayFn(F) -> RayFn<F>;
+
 struct PhysicsImpl;
 
 struct BodyNode {

@@ -1,4 +1,4 @@
-#include "engine/physics/ReferenceRoom.h"
+#include "ReferenceRoom.h"
 
 #include <box2d/box2d.h>
 

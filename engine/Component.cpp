@@ -12,8 +12,10 @@ Component::~Component() = default;
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (!IsAlive() || !owner_ || !owner_->activeInHierarchy()) return;
+    if (!IsAlive() || !owner_) return;
     World& world = owner_->world();
+    world.UpdatePhases(this);
+    if (!owner_->activeInHierarchy()) return;
     if (on) {
         world.EnsureCreated(this);
         if (IsAlive() && enabled_) world.Show(this);

@@ -16,7 +16,9 @@
 // A component created inside a callback gets its own callbacks from the next
 // opportunity: it is not ticked in the frame it was made.
 #include <coroutine>
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <string_view>
 
 #include "engine/GameObject.h"
@@ -27,6 +29,12 @@ namespace engine {
 
 class Collider;          // physics layer
 struct PointerEvent;     // UI event system
+
+// The per-frame callbacks a component type may have; the world's phase lists
+// hold only components whose type overrides that callback.
+enum class ComponentPhase : uint8_t { Tick = 0, LateTick = 1, PhysicsTick = 2 };
+inline constexpr uint8_t PhaseBit(ComponentPhase p) { return static_cast<uint8_t>(1u << static_cast<unsigned>(p)); }
+inline constexpr uint8_t kAllPhases = 0x7;
 
 class Component : public Object {
 public:
@@ -95,7 +103,37 @@ private:
     bool shown_ = false;
     bool started_ = false;
     bool startQueued_ = false;
+    uint8_t phases_ = kAllPhases;  // the per-frame callbacks its type has
+    uint8_t inPhases_ = 0;         // the phase lists it is in now
     size_t worldIndex_ = 0;  // place in the world's creation-order list
+    uint64_t serial_ = 0;    // creation order, never reused
+    uint32_t phaseSlot_[3] = {0, 0, 0};
+};
+
+// Which of Tick, LateTick and PhysicsTick the type T overrides. A callback
+// that cannot be named from here (declared private) counts as overridden.
+template <class T>
+struct ComponentPhases {
+    template <class U>
+    static constexpr bool Inherited(void (U::*)()) {
+        return std::is_same_v<U, Component>;
+    }
+    static constexpr uint8_t Value() {
+        uint8_t m = 0;
+        if constexpr (requires { requires Inherited(&T::Tick); }) {
+        } else {
+            m |= PhaseBit(ComponentPhase::Tick);
+        }
+        if constexpr (requires { requires Inherited(&T::LateTick); }) {
+        } else {
+            m |= PhaseBit(ComponentPhase::LateTick);
+        }
+        if constexpr (requires { requires Inherited(&T::PhysicsTick); }) {
+        } else {
+            m |= PhaseBit(ComponentPhase::PhysicsTick);
+        }
+        return m;
+    }
 };
 
 }  // namespace engine

@@ -93,7 +93,7 @@ void Engine::FixedSteps() {
         clock_.fixedTime_ += step;
         clock_.fixedUnscaledTime_ = clock_.unscaledTime_;
         ++clock_.fixedStepCount_;
-        world_->ForEachActive([](Component& c) { c.PhysicsTick(); });
+        world_->RunPhase(ComponentPhase::PhysicsTick);
         RunHooks(FrameHook::FixedStep);
         clock_.inFixedStep_ = false;
         sequences_->Run(SequencePhase::FixedStep);
@@ -117,13 +117,13 @@ void Engine::step(float dt) {
     world_->RunFirstFrames();
     FixedSteps();
     world_->RunFirstFrames();
-    world_->ForEachActive([](Component& c) { c.Tick(); });
+    world_->RunPhase(ComponentPhase::Tick);
     sequences_->Run(SequencePhase::Update);
     RunHooks(FrameHook::DelayedCalls);
     tweens_->Update(clock_.deltaTime_, clock_.unscaledDeltaTime_);
     RunHooks(FrameHook::Skeletons);
     RunHooks(FrameHook::Animators);
-    world_->ForEachActive([](Component& c) { c.LateTick(); });
+    world_->RunPhase(ComponentPhase::LateTick);
     RunHooks(FrameHook::CameraFollow);
     sequences_->Run(SequencePhase::EndOfFrame);
     world_->FlushDestroyed();

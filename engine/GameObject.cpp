@@ -24,9 +24,10 @@ bool GameObject::ComputeActiveInHierarchy() const {
     return p ? p->gameObject().activeInHierarchy_ : true;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, uint8_t phases) {
     Component* c = component.get();
     c->owner_ = this;
+    c->phases_ = phases;
     components_.push_back(std::move(component));
     world_->RegisterComponent(c);
     if (activeInHierarchy_) {

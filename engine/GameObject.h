@@ -8,6 +8,7 @@
 // order and parents before children, `OnCreate` (first time only) and then
 // `OnShow` when enabled; becoming inactive gives `OnHide` and stops every
 // timed sequence of the object's components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,8 @@ namespace engine {
 class Component;
 class World;
 struct Scene;
+template <class T>
+struct ComponentPhases;  // Component.h
 
 class GameObject : public Object {
 public:
@@ -54,7 +57,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        Attach(std::move(owned));
+        Attach(std::move(owned), ComponentPhases<T>::Value());
         return raw;
     }
 
@@ -101,7 +104,7 @@ private:
     friend class World;
     friend class Transform;
     friend class Component;
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, uint8_t phases);
     static bool IsAliveComponent(const Component* c);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

@@ -99,7 +99,77 @@ GameObject* World::FindObject(std::string_view name) const {
 
 void World::RegisterComponent(Component* c) {
     c->worldIndex_ = components_.size();
+    c->serial_ = nextSerial_++;
     components_.push_back(c);
+}
+
+void World::UpdatePhases(Component* c) {
+    const bool live = c->IsAlive() && c->enabled_ && c->started_ && c->owner_->activeInHierarchy_;
+    const uint8_t want = live ? c->phases_ : 0;
+    if (want == c->inPhases_) return;
+    for (int p = 0; p < kPhaseCount; ++p) {
+        const uint8_t bit = static_cast<uint8_t>(1u << p);
+        if ((want & bit) == (c->inPhases_ & bit)) continue;
+        PhaseList& list = phases_[p];
+        if (want & bit) {
+            c->phaseSlot_[p] = static_cast<uint32_t>(list.items.size());
+            list.items.push_back(c);
+        } else {
+            list.items[c->phaseSlot_[p]] = nullptr;
+        }
+        list.dirty = true;
+    }
+    c->inPhases_ = want;
+}
+
+void World::UpdatePhases(GameObject* go) {
+    for (auto& c : go->components_) UpdatePhases(c.get());
+}
+
+void World::Tidy(PhaseList& list, int phase) {
+    auto& items = list.items;
+    // Drop the holes, keeping both parts in order.
+    size_t w = 0, sortedKept = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i]) continue;
+        if (i < list.sorted) ++sortedKept;
+        items[w++] = items[i];
+    }
+    items.resize(w);
+    auto bySerial = [](const Component* a, const Component* b) { return a->serial_ < b->serial_; };
+    const auto mid = items.begin() + static_cast<long>(sortedKept);
+    if (mid != items.end()) {
+        std::sort(mid, items.end(), bySerial);
+        std::inplace_merge(items.begin(), mid, items.end(), bySerial);
+    }
+    for (size_t i = 0; i < items.size(); ++i) items[i]->phaseSlot_[phase] = static_cast<uint32_t>(i);
+    list.sorted = items.size();
+    list.dirty = false;
+}
+
+void World::RunPhase(ComponentPhase phase) {
+    const int p = static_cast<int>(phase);
+    PhaseList& list = phases_[p];
+    if (list.dirty && list.walking == 0) Tidy(list, p);
+    // Members that join during the pass are appended past `n` and wait for
+    // the next one; members that leave are nulled in place.
+    const size_t n = list.items.size();
+    ++list.walking;
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list.items[i];
+        if (!c) continue;
+        switch (phase) {
+            case ComponentPhase::Tick: Guard(c, "Tick", [c] { c->Tick(); }); break;
+            case ComponentPhase::LateTick: Guard(c, "LateTick", [c] { c->LateTick(); }); break;
+            case ComponentPhase::PhysicsTick: Guard(c, "PhysicsTick", [c] { c->PhysicsTick(); }); break;
+        }
+    }
+    --list.walking;
+}
+
+size_t World::PhaseSize(ComponentPhase phase) const {
+    const PhaseList& list = phases_[static_cast<int>(phase)];
+    return static_cast<size_t>(std::count_if(list.items.begin(), list.items.end(), [](const Component* c) { return c; }));
 }
 
 void World::EnsureCreated(Component* c) {
@@ -128,6 +198,7 @@ void World::RefreshActive(GameObject* go) {
     bool want = go->ComputeActiveInHierarchy();
     if (want == go->activeInHierarchy_) return;
     go->activeInHierarchy_ = want;
+    UpdatePhases(go);
     std::vector<Component*> comps;
     comps.reserve(go->components_.size());
     for (auto& c : go->components_) comps.push_back(c.get());
@@ -167,25 +238,28 @@ void World::EndStaging() {
 
 void World::RunFirstFrames() {
     if (pendingFirstFrame_.empty()) return;
-    std::vector<Ref<Component>> pending = std::move(pendingFirstFrame_);
-    pendingFirstFrame_.clear();
+    // Components queued by these callbacks wait for the next pass.
+    std::vector<Ref<Component>> pending = std::move(firstFrameBatch_);
+    pending.clear();
+    pending.swap(pendingFirstFrame_);
     for (auto& ref : pending) {
         Component* c = ref.get();
-        if (!c) continue;
-        if (c->started_) continue;
-        if (!c->isActiveAndEnabled()) {  // switched off first: runs in its first active frame
-            pendingFirstFrame_.push_back(ref);
-            continue;
-        }
-        c->started_ = true;
+        if (!c || c->started_) continue;
         c->startQueued_ = false;
+        // Switched off first: it leaves the queue, and its next OnShow queues
+        // it again, so it runs in its first active frame.
+        if (!c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        UpdatePhases(c);
         Guard(c, "OnFirstFrame", [c] { c->OnFirstFrame(); });
     }
+    pending.clear();
+    firstFrameBatch_ = std::move(pending);
 }
 
-void World::ForEachActive(const std::function<void(Component&)>& fn) {
-    // Components added during the walk are appended past `n` and wait for
-    // the next frame; freed ones are only nulled at the end of the frame.
+void World::Broadcast(const std::function<void(Component&)>& fn) {
+    // Components added during the walk are appended past `n` and wait;
+    // freed ones are only nulled at the end of the frame.
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
@@ -196,7 +270,10 @@ void World::ForEachActive(const std::function<void(Component&)>& fn) {
 
 void World::MarkDead(GameObject* go) {
     go->MarkDead();
-    for (auto& c : go->components_) c->MarkDead();
+    for (auto& c : go->components_) {
+        c->MarkDead();
+        UpdatePhases(c.get());
+    }
     for (Transform* child : go->transform_.children()) MarkDead(&child->gameObject());
 }
 
@@ -209,6 +286,7 @@ void World::Destroy(GameObject* go) {
 void World::Destroy(Component* c) {
     if (!c || !c->IsAlive()) return;
     c->MarkDead();
+    UpdatePhases(c);
     destroyedComponents_.push_back(c);
 }
 

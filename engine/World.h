@@ -12,6 +12,17 @@
 // Destruction: `Destroy` marks the object (with its children and components)
 // or the single component dead at the call; OnHide and OnRemove run in
 // `FlushDestroyed`, at the end of the frame, and the memory is freed there.
+//
+// Frame phases: the world keeps, for Tick, LateTick and PhysicsTick, the
+// list of components that are alive, enabled, past their OnFirstFrame and on
+// an object active in the hierarchy (and whose type has that callback), in
+// creation order; a pass walks that list and nothing else, so switched-off
+// and pooled objects cost nothing per frame. A pass works on the list as it
+// stood when it began: a component switched off (or destroyed) during the
+// pass is not called afterwards, one switched on during it waits for the
+// next pass. The first-frame queue holds only components waiting while
+// active and enabled; one switched off first leaves it and joins again when
+// it comes back on.
 #include <functional>
 #include <memory>
 #include <string>
@@ -86,14 +97,22 @@ public:
 
     // Frame phases (called by the Engine).
     void RunFirstFrames();
-    void ForEachActive(const std::function<void(Component&)>& fn);
-    void Broadcast(const std::function<void(Component&)>& fn) { ForEachActive(fn); }
+    void RunPhase(ComponentPhase phase);
+    // Every active and enabled component past its first frame, in creation
+    // order (application focus and pause; not per frame).
+    void Broadcast(const std::function<void(Component&)>& fn);
+    // Components the pass of `phase` would call now (for tests and tools).
+    size_t PhaseSize(ComponentPhase phase) const;
+    size_t PendingFirstFrames() const { return pendingFirstFrame_.size(); }
 
 private:
     friend class GameObject;
     friend class Component;
     friend class Transform;
     void RegisterComponent(Component* c);
+    // Puts `c` into or takes it out of the phase lists its state asks for.
+    void UpdatePhases(Component* c);
+    void UpdatePhases(GameObject* go);
     void RefreshActive(GameObject* go);
     void Show(Component* c);
     void Hide(Component* c);
@@ -112,6 +131,20 @@ private:
     std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; null where freed
     std::vector<Ref<Component>> pendingFirstFrame_;
+    std::vector<Ref<Component>> firstFrameBatch_;  // kept for its capacity
+    // One frame phase's members: sorted by creation up to `sorted`, then
+    // newcomers in arrival order; null where one left. Tidied (holes dropped,
+    // newcomers merged in) when a pass begins outside any other pass.
+    struct PhaseList {
+        std::vector<Component*> items;
+        size_t sorted = 0;
+        bool dirty = false;
+        int walking = 0;
+    };
+    static constexpr int kPhaseCount = 3;
+    PhaseList phases_[kPhaseCount];
+    uint64_t nextSerial_ = 1;
+    void Tidy(PhaseList& list, int phase);
     std::vector<GameObject*> destroyedObjects_;
     std::vector<Component*> destroyedComponents_;
     std::vector<GameObject*> staged_;

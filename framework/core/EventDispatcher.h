@@ -17,9 +17,11 @@
 // is dropped like any failing callback.
 //
 // Re-entrancy: a callback may post, register or remove (its own id
-// included). A post walks a copy of the list taken when it starts, skipping
-// callbacks removed meanwhile; callbacks added meanwhile wait for the next
-// post. A callback whose target object was destroyed is never called.
+// included). A post calls the registrations there when it starts, in place
+// (no copy of the list): one removed meanwhile is not called afterwards, one
+// added meanwhile waits for the next post. A callback whose target object
+// was destroyed is never called. An empty callback is not registered: the
+// bus logs a warning naming the event and drops it.
 #include <any>
 #include <array>
 #include <cstring>

@@ -191,4 +191,67 @@ TEST_F(EventDispatcherTest, LambdaCallbacksCompareByTargetAndKey) {
     EXPECT_FALSE(EventDispatcher::HasEvent(EventID::Win));
 }
 
+TEST_F(EventDispatcherTest, ChangesDuringAPostApplyInPlace) {
+    // a, b, c and a second b are registered for Win in that order; `act`
+    // runs inside a's callback during the first post.
+    struct Case {
+        const char* name;
+        std::function<void(Listener* a, Listener* b, Listener* c)> act;
+        std::vector<std::string> heard;
+        int countAfter;
+    };
+    const std::vector<Case> cases = {
+        {"removing one of two equal registrations skips only the first",
+         [](Listener*, Listener* b, Listener*) { EventDispatcher::RemoveListener(EventID::Win, b->Callback()); },
+         {"a", "c", "b"}, 3},
+        {"a callback removing itself",
+         [](Listener* a, Listener*, Listener*) { EventDispatcher::RemoveListener(EventID::Win, a->Callback()); },
+         {"a", "b", "c", "b"}, 3},
+        {"clearing every listener",
+         [](Listener*, Listener*, Listener*) { EventDispatcher::ClearAllListener(); }, {"a"}, 0},
+        {"many registrations added wait for the next post",
+         [](Listener*, Listener*, Listener* c) {
+             for (int i = 0; i < 100; ++i) EventDispatcher::RegisterListener(EventID::Win, c->Callback());
+         },
+         {"a", "b", "c", "b"}, 104},
+        {"a nested post of the same id removing c: the outer one skips it too",
+         [](Listener*, Listener* b, Listener* c) {
+             b->during = [c] { EventDispatcher::RemoveListener(EventID::Win, c->Callback()); };
+             EventDispatcher::PostEvent(EventID::Win, nullptr);
+         },
+         {"a", "a", "b", "b", "b", "b"}, 3},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        EventDispatcher::ClearAllListener();
+        journal.clear();
+        auto* a = Make("a");
+        auto* b = Make("b");
+        auto* c = Make("c");
+        bool once = true;
+        a->during = [&] {
+            if (!once) return;
+            once = false;
+            k.act(a, b, c);
+        };
+        for (Listener* l : {a, b, c, b}) EventDispatcher::RegisterListener(EventID::Win, l->Callback());
+        EventDispatcher::PostEvent(EventID::Win, nullptr);
+        EXPECT_EQ(journal, k.heard);
+        EXPECT_EQ(EventDispatcher::ListenerCount(EventID::Win), k.countAfter);
+        EXPECT_EQ(EventDispatcher::HasEvent(EventID::Win), k.countAfter > 0);
+    }
+}
+
+TEST_F(EventDispatcherTest, EmptyCallbackIsReportedOnceAndNotRegistered) {
+    engine::LogCapture log;
+    EventDispatcher::RegisterListener(EventID::Lose, EventCallback());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Warning);
+    EXPECT_EQ(log.Lines()[0].text, "RegisterListener, event : Lose, empty callback ignored");
+    EXPECT_FALSE(EventDispatcher::HasEvent(EventID::Lose));
+    EventDispatcher::PostEvent(EventID::Lose, nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "PostEvent, event : Lose, no listener for this event"), 1);
+    EXPECT_EQ(log.Lines().size(), 2u) << "posting says nothing more about the dropped callback";
+}
+
 }  // namespace

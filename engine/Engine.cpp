@@ -61,22 +61,18 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return gCurrent != nullptr; }
 
+// A hook's id carries its phase, so removal goes straight to its list.
 int Engine::AddHook(FrameHook where, HookFn fn) {
-    int id = nextHook_++;
-    hooks_.push_back({id, where, std::move(fn)});
-    return id;
+    const int phase = static_cast<int>(where);
+    return hooks_[phase].Add(std::move(fn)) * kFrameHookCount + phase;
 }
 
 void Engine::RemoveHook(int id) {
-    std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+    if (id <= 0) return;
+    hooks_[id % kFrameHookCount].Remove(id / kFrameHookCount);
 }
 
-void Engine::RunHooks(FrameHook where) {
-    std::vector<HookFn> fns;
-    for (auto& h : hooks_)
-        if (h.where == where) fns.push_back(h.fn);
-    for (auto& fn : fns) fn();
-}
+void Engine::RunHooks(FrameHook where) { hooks_[static_cast<int>(where)].Run(); }
 
 void Engine::FixedSteps() {
     clock_.fixedAccumulator_ += static_cast<double>(clock_.deltaTime_);

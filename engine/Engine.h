@@ -33,6 +33,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/CallbackList.h"
 #include "engine/Clock.h"
 
 namespace engine {
@@ -55,6 +56,7 @@ struct EngineOptions {
 };
 
 enum class FrameHook { Input, FixedStep, Skeletons, Animators, CameraFollow, Draw, DelayedCalls };
+inline constexpr int kFrameHookCount = 7;
 
 class Engine {
 public:
@@ -91,7 +93,10 @@ public:
     const std::filesystem::path& dataFolder() const { return options_.dataFolder; }
     const std::filesystem::path& assetsFolder() const { return options_.assetsFolder; }
 
-    // Later layers (physics, skeletons, animators, camera, drawing) plug in here.
+    // Later layers (physics, skeletons, animators, camera, drawing) plug in
+    // here. Hooks of one phase run in the order added; a hook may add or
+    // remove hooks: one removed meanwhile is not called afterwards, one
+    // added waits for the phase's next run. Ids are never 0.
     using HookFn = std::function<void()>;
     int AddHook(FrameHook where, HookFn fn);
     void RemoveHook(int id);
@@ -137,15 +142,9 @@ private:
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
-    struct Hook {
-        int id;
-        FrameHook where;
-        HookFn fn;
-    };
-    std::vector<Hook> hooks_;
+    CallbackList<void()> hooks_[kFrameHookCount];
     std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;
     std::vector<std::shared_ptr<void>> extensionOrder_;  // destroyed last-made first
-    int nextHook_ = 1;
     bool quit_ = false;
     bool focused_ = true;
     Engine* previous_ = nullptr;

@@ -488,7 +488,7 @@ void TweenManager::Update(float scaledDt, float unscaledDt) {
         }
     }
     updating_ = false;
-    Compact();
+    if (walking_ == 0) Compact();
 }
 
 void TweenManager::Compact() {
@@ -504,79 +504,60 @@ void TweenManager::Compact() {
     pending_.clear();
 }
 
-template <class Fn>
-int TweenManager::ForEachLive(Fn&& fn) {
-    std::vector<TweenRef> snapshot = active_;
-    snapshot.insert(snapshot.end(), pending_.begin(), pending_.end());
+template <class Pick, class Act>
+int TweenManager::ForEachLive(Pick&& pick, Act&& act) {
+    // In place, no copy of the lists: tweens made by the callbacks land past
+    // the counts taken here and are left alone, as they were not live when
+    // the call began; the lists shrink only in Update's compaction, which
+    // waits while a walk is on.
+    const size_t counts[2] = {active_.size(), pending_.size()};
+    std::vector<TweenRef>* lists[2] = {&active_, &pending_};
+    ++walking_;
     int n = 0;
-    for (auto& t : snapshot)
-        if (t->IsActive() && !t->nested_ && fn(*t)) ++n;
+    for (int l = 0; l < 2; ++l)
+        for (size_t i = 0; i < counts[l] && i < lists[l]->size(); ++i) {
+            Tween& t = *(*lists[l])[i];
+            if (!t.IsActive() || t.nested_ || !pick(t)) continue;
+            TweenRef keep = (*lists[l])[i];  // alive through its callbacks
+            act(*keep);
+            ++n;
+        }
+    --walking_;
     return n;
 }
 
 int TweenManager::KillAll(bool complete) {
-    return ForEachLive([&](Tween& t) {
-        t.Kill(complete);
-        return true;
-    });
+    return ForEachLive([](const Tween&) { return true; }, [&](Tween& t) { t.Kill(complete); });
 }
 
 int TweenManager::Kill(const TweenTarget& target, bool complete) {
-    return ForEachLive([&](Tween& t) {
-        if (!t.IsOn(target)) return false;
-        t.Kill(complete);
-        return true;
-    });
+    return ForEachLive([&](const Tween& t) { return t.IsOn(target); }, [&](Tween& t) { t.Kill(complete); });
 }
 
 int TweenManager::Kill(const Transform& target, bool complete) { return Kill(TweenTarget::Of(target), complete); }
 
 int TweenManager::Kill(std::string_view id, bool complete) {
-    return ForEachLive([&](Tween& t) {
-        if (t.id_ != id) return false;
-        t.Kill(complete);
-        return true;
-    });
+    return ForEachLive([&](const Tween& t) { return t.id_ == id; }, [&](Tween& t) { t.Kill(complete); });
 }
 
 int TweenManager::Complete(std::string_view id) {
-    return ForEachLive([&](Tween& t) {
-        if (t.id_ != id) return false;
-        t.Complete();
-        return true;
-    });
+    return ForEachLive([&](const Tween& t) { return t.id_ == id; }, [&](Tween& t) { t.Complete(); });
 }
 
 int TweenManager::Complete(const TweenTarget& target) {
-    return ForEachLive([&](Tween& t) {
-        if (!t.IsOn(target)) return false;
-        t.Complete();
-        return true;
-    });
+    return ForEachLive([&](const Tween& t) { return t.IsOn(target); }, [&](Tween& t) { t.Complete(); });
 }
 
 int TweenManager::Restart(std::string_view id) {
-    return ForEachLive([&](Tween& t) {
-        if (t.id_ != id) return false;
-        t.Restart();
-        return true;
-    });
+    return ForEachLive([&](const Tween& t) { return t.id_ == id; }, [&](Tween& t) { t.Restart(); });
 }
 
 int TweenManager::Pause(std::string_view id) {
-    return ForEachLive([&](Tween& t) {
-        if (t.id_ != id) return false;
-        t.Pause();
-        return true;
-    });
+    return ForEachLive([&](const Tween& t) { return t.id_ == id; }, [&](Tween& t) { t.Pause(); });
 }
 
 int TweenManager::Play(std::string_view id) {
-    return ForEachLive([&](Tween& t) {
-        if (t.id_ != id) return false;
-        t.Play();
-        return true;
-    });
+    return ForEachLive([&](const Tween& t) { return t.id_ == id; }, [&](Tween& t) { t.Play(); });
 }
 
 namespace {

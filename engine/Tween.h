@@ -318,13 +318,14 @@ public:
     TweenRef Add(TweenRef tween);
 
 private:
-    template <class Fn>
-    int ForEachLive(Fn&& fn);
+    template <class Pick, class Act>
+    int ForEachLive(Pick&& pick, Act&& act);  // `act` on each live top-level tween `pick` accepts
     void Compact();
 
     std::vector<TweenRef> active_;
     std::vector<TweenRef> pending_;  // created during an update
     bool updating_ = false;
+    int walking_ = 0;  // ForEachLive calls under way
 };
 
 // --- conveniences on the current engine's manager ---------------------------

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/CallbackList.h"
 #include "engine/Math.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider.h"
@@ -124,12 +125,7 @@ struct PhysicsImpl : public b2ContactFilter {
     bool structureDirty = false;
     int dispatchDepth = 0;
 
-    struct PreStep {
-        int id;
-        std::function<void(float)> fn;
-    };
-    std::vector<PreStep> preSteps;
-    int nextPreStep = 1;
+    CallbackList<void(float)> preSteps;
 
     // b2ContactFilter: triggers are our own bookkeeping, solids obey the matrix.
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;

@@ -116,9 +116,7 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::Step(float dt) {
     detail::PhysicsImpl& w = *impl_;
     if (!(dt > 0) || w.dispatchDepth > 0) return;
-    std::vector<std::function<void(float)>> pre;
-    for (auto& p : w.preSteps) pre.push_back(p.fn);
-    for (auto& fn : pre) fn(dt);
+    w.preSteps.Run(dt);
     w.SyncAll();
     w.PrepareStep();
     w.world.Step(dt, w.velocityIterations, w.positionIterations);
@@ -128,15 +126,9 @@ void PhysicsWorld::Step(float dt) {
     w.ProcessPendingRemovals();
 }
 
-int PhysicsWorld::AddPreStep(std::function<void(float)> fn) {
-    const int id = impl_->nextPreStep++;
-    impl_->preSteps.push_back({id, std::move(fn)});
-    return id;
-}
+int PhysicsWorld::AddPreStep(std::function<void(float)> fn) { return impl_->preSteps.Add(std::move(fn)); }
 
-void PhysicsWorld::RemovePreStep(int id) {
-    std::erase_if(impl_->preSteps, [id](const auto& p) { return p.id == id; });
-}
+void PhysicsWorld::RemovePreStep(int id) { impl_->preSteps.Remove(id); }
 
 bool PhysicsWorld::dispatching() const { return impl_->dispatchDepth > 0; }
 uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }

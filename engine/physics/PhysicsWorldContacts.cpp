@@ -83,9 +83,12 @@ void PhysicsImpl::ProcessPendingRemovals() {
 void PhysicsImpl::Deliver(ContactKind kind, ColliderNode& trigger, Collider& other) {
     Collider* t = trigger.owner;
     if (!t) return;
-    std::vector<Component*> receivers;
-    for (const auto& c : t->gameObject().components()) receivers.push_back(c.get());
-    for (Component* c : receivers) {
+    // Components added by a handler come after `n` and hear from the next
+    // event on; none is freed before the end of the frame.
+    const auto& components = t->gameObject().components();
+    const size_t n = components.size();
+    for (size_t i = 0; i < n && i < components.size(); ++i) {
+        Component* c = components[i].get();
         if (!c->created() || !c->isActiveAndEnabled()) continue;
         const char* what = kind == ContactKind::Begin ? "OnContactBegin"
                            : kind == ContactKind::Stay ? "OnContactStay"

@@ -292,6 +292,42 @@ TEST(TweenTest, SpeedBasedVectorsUseTheirLength) {
 
 // --- kills and targets --------------------------------------------------------
 
+TEST(TweenTest, KillCallbacksMakingOrKillingTweensDuringAKillByTarget) {
+    // Three tweens on A; the first one's OnKill runs `act` while Kill(A) goes on.
+    struct Case {
+        const char* name;
+        bool makesNew;      // OnKill starts a fresh tween on A (left alone by this kill)
+        bool killsThird;    // OnKill kills the third tween by hand (not counted twice)
+        int expectedKilled;
+        int expectedOnA;
+    };
+    const std::vector<Case> cases = {
+        {"plain", false, false, 3, 0},
+        {"a fresh tween made by the kill survives it", true, false, 3, 1},
+        {"a tween killed by a kill callback is not killed again", false, true, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TweenManager m;
+        Thing a;
+        float v[4] = {0, 0, 0, 0};
+        int kills = 0;
+        std::vector<TweenRef> ts;
+        for (int i = 0; i < 3; ++i) ts.push_back(FloatTo(m, v[i], 1, 1)->SetTarget(a)->OnKill([&] { ++kills; }));
+        ts[0]->OnKill([&] {
+            ++kills;
+            if (c.makesNew) FloatTo(m, v[3], 1, 1)->SetTarget(a)->SetEase(Ease::Linear);
+            if (c.killsThird) ts[2]->Kill();
+        });
+        m.Update(0.1f, 0.1f);
+        EXPECT_EQ(m.Kill(a), c.expectedKilled);
+        EXPECT_EQ(kills, 3) << "every kill callback ran once";
+        EXPECT_EQ(m.Count(a), c.expectedOnA);
+        m.Update(0.5f, 0.5f);
+        EXPECT_EQ(v[3], c.makesNew ? 0.5f : 0.0f);
+    }
+}
+
 TEST(TweenTest, KillsStopWhereTheyAreAndRunOnlyOnKillUnlessCompleting) {
     enum class How { Target, TargetCompleting, Id, All, Handle };
     struct Case {

@@ -27,6 +27,7 @@ PathAgent::~PathAgent() {
 
 void PathAgent::OnShow() {
     lastRequest_ = -1e9;  // back on: ask for a path at the next step
+    searchedSinceShown_ = false;
     PathfindingSystem::Of(gameObject().world().engine()).Register(*this);
 }
 

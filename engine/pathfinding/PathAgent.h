@@ -98,6 +98,8 @@ private:
     Vec2 velocity_;
     Vec2 requested_;        // destination of the last request
     double lastRequest_ = -1e9;
+    double staggerPhase_ = 0;         // share of the interval its timer runs early by, in [0, 1)
+    bool searchedSinceShown_ = false;  // its first automatic request since OnShow was made
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/pathfinding/PathfindingSystem.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <utility>
 
 #include "engine/Engine.h"
@@ -50,6 +52,9 @@ void PathfindingSystem::Unregister(GridGraph& graph) { std::erase(graphs_, &grap
 void PathfindingSystem::Register(PathAgent& agent) {
     if (agent.registered_) return;
     agent.registered_ = true;
+    // The golden ratio spreads any number of agents evenly over an interval.
+    const double k = static_cast<double>(registrations_++) * 0.6180339887498949;
+    agent.staggerPhase_ = k - std::floor(k);
     auto at = std::lower_bound(agents_.begin(), agents_.end(), agent.InstanceId(),
                                [](const PathAgent* a, uint64_t id) { return a->InstanceId() < id; });
     agents_.insert(at, &agent);
@@ -75,16 +80,28 @@ void PathfindingSystem::Update(float dt) {
     if (frame != budgetFrame_) {
         budgetFrame_ = frame;
         usedThisFrame_ = 0;
+        usedTimeThisFrame_ = 0;
     }
     const double now = engine_.clock().fixedTime();
     const std::vector<PathAgent*> agents = agents_;
     for (PathAgent* a : agents) {
         if (!a->registered_ || !a->isActiveAndEnabled()) continue;
         a->FollowTarget();
-        if (a->canSearch_ && a->WantsRepath(now)) Request(*a);
+        if (a->canSearch_ && a->WantsRepath(now)) {
+            const bool first = !a->searchedSinceShown_;
+            Request(*a);
+            if (first && a->pending_) {
+                // Staggered: the next automatic request comes early by this
+                // agent's share of the interval.
+                a->searchedSinceShown_ = true;
+                a->lastRequest_ -= static_cast<double>(a->repathInterval_) * a->staggerPhase_;
+            }
+        }
     }
     GridGraph* g = graph();
-    while (usedThisFrame_ < requestsPerFrame_ && !queue_.empty()) {
+    using Clock = std::chrono::steady_clock;
+    auto withinTime = [this] { return timeBudget_ <= 0 || usedThisFrame_ == 0 || usedTimeThisFrame_ < timeBudget_; };
+    while (usedThisFrame_ < requestsPerFrame_ && withinTime() && !queue_.empty()) {
         PathAgent* a = queue_.front();
         queue_.pop_front();
         if (!a->pending_) continue;
@@ -92,7 +109,9 @@ void PathfindingSystem::Update(float dt) {
             warnedNoGraph_ = true;
             Log::Warning("Path finding: no scanned path graph; path requests fail");
         }
+        const auto t0 = Clock::now();
         a->Serve(g);
+        usedTimeThisFrame_ += std::chrono::duration<double>(Clock::now() - t0).count();
         ++usedThisFrame_;
         ++searches_;
     }

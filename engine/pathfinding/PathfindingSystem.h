@@ -8,9 +8,17 @@
 // agent in creation order: a destination setter's target becomes the
 // agent's destination, and an agent that may search asks for a new path
 // when its repath interval has passed and its destination moved (or it has
-// none). Then requests are served in the order they were made, at most
-// `requestsPerFrame` per frame (the budget is shared by the frame's steps;
-// the rest wait, the agent's path stays pending). Then every agent steers.
+// none). Then requests are served in the order they were made, within the
+// frame's budget: at most `requestsPerFrame` searches and `timeBudget`
+// seconds of searching (real time, measured per search; the first search
+// of a frame always runs). The budget is shared by the frame's steps; the
+// rest wait, the agent's path stays pending. Then every agent steers.
+//
+// Repath timers are staggered, so agents that come on together do not all
+// search again in the same step: an agent's first automatic request comes
+// at once, and the next one after a part of its interval that differs from
+// agent to agent (the k-th agent to register waits (1 - frac(k * 0.618)) of
+// its interval); from then on, every full interval.
 //
 // The graph agents use is the last GridGraph that became active (one per
 // level). Without a scanned graph a request fails: the agent has no path.
@@ -45,6 +53,11 @@ public:
 
     int requestsPerFrame() const { return requestsPerFrame_; }
     void SetRequestsPerFrame(int budget) { requestsPerFrame_ = budget < 1 ? 1 : budget; }
+    // Seconds of searching per frame (2 ms by default); 0 or less: no limit.
+    double timeBudget() const { return timeBudget_; }
+    void SetTimeBudget(double seconds) { timeBudget_ = seconds; }
+    // Seconds spent searching in the current frame so far.
+    double searchTimeThisFrame() const { return usedTimeThisFrame_; }
     size_t pendingRequests() const { return queue_.size(); }
     uint64_t searches() const { return searches_; }
 
@@ -66,8 +79,11 @@ private:
     std::vector<PathAgent*> agents_;   // by id
     std::deque<PathAgent*> queue_;
     int requestsPerFrame_ = 25;
+    double timeBudget_ = 0.002;
     uint64_t budgetFrame_ = ~uint64_t{0};
     int usedThisFrame_ = 0;
+    double usedTimeThisFrame_ = 0;
+    uint32_t registrations_ = 0;  // numbers agents for the stagger
     uint64_t searches_ = 0;
     bool warnedNoGraph_ = false;
 };

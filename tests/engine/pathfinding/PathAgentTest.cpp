@@ -1,5 +1,6 @@
 #include "engine/pathfinding/PathAgent.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,50 @@ TEST_F(PathAgentTest, RequestsBeyondTheFrameBudgetWait) {
     Steps(1);
     for (auto* a : agents) EXPECT_TRUE(a->hasPath());
     EXPECT_EQ(system.searches(), 30u);
+}
+
+TEST_F(PathAgentTest, ATimeBudgetOfAlmostNothingServesOneSearchAFrame) {
+    auto& system = engine::PathfindingSystem::Of(eng());
+    system.SetTimeBudget(1e-9);
+    std::vector<engine::PathAgent*> agents;
+    for (int i = 0; i < 4; ++i) {
+        auto* a = MakeAgent("z" + std::to_string(i), {1.0f + static_cast<float>(i), 1});
+        a->SetDestination({18, 18, 0});
+        agents.push_back(a);
+    }
+    Frames(1, 2 * kStep);  // two steps, one frame: one budget
+    EXPECT_EQ(system.searches(), 1u);
+    EXPECT_TRUE(agents[0]->hasPath()) << "the first search of a frame always runs";
+    EXPECT_EQ(system.pendingRequests(), 3u);
+    Steps(3);
+    EXPECT_EQ(system.searches(), 4u);
+    for (auto* a : agents) EXPECT_TRUE(a->hasPath());
+    EXPECT_GT(system.searchTimeThisFrame(), 0.0);
+}
+
+TEST_F(PathAgentTest, RepathTimersOfAgentsMadeTogetherAreSpreadOverTheInterval) {
+    auto& system = engine::PathfindingSystem::Of(eng());
+    std::vector<engine::PathAgent*> agents;
+    for (int i = 0; i < 20; ++i)
+        agents.push_back(MakeAgent("z" + std::to_string(i), {1.0f + 0.5f * static_cast<float>(i % 6), 1.0f + static_cast<float>(i / 6)}));
+    // The destination keeps moving, so every agent asks again each interval (0.5 s, 25 steps).
+    auto move = [&](int step) {
+        for (auto* a : agents) a->SetDestination({18, 10.0f + 0.05f * static_cast<float>(step), 0});
+    };
+    move(0);
+    Steps(1);
+    EXPECT_EQ(system.searches(), 20u) << "the first requests come at once";
+    uint64_t last = system.searches(), most = 0;
+    for (int step = 1; step <= 100; ++step) {
+        move(step);
+        Steps(1);
+        most = std::max(most, system.searches() - last);
+        last = system.searches();
+    }
+    EXPECT_LE(most, 3u) << "no step serves a burst";
+    // Four intervals: each agent once early, then each full interval.
+    EXPECT_GE(system.searches() - 20, 70u);
+    EXPECT_LE(system.searches() - 20, 90u);
 }
 
 TEST_F(PathAgentTest, UnreachableDestinationEndsAtTheNearestReachableNode) {

@@ -101,6 +101,7 @@ void World::RegisterComponent(Component* c) {
     c->worldIndex_ = components_.size();
     c->serial_ = nextSerial_++;
     components_.push_back(c);
+    ++componentsVersion_;
 }
 
 void World::UpdatePhases(Component* c) {
@@ -321,6 +322,7 @@ void World::Free(GameObject* go) {
     for (auto& c : go->components_) {
         components_[c->worldIndex_] = nullptr;
         hasFreedComponents_ = true;
+        ++componentsVersion_;
     }
     if (go->transform_.parent_) {
         go->transform_.DetachFromParent();
@@ -357,6 +359,7 @@ void World::FlushDestroyed() {
             TearDownComponent(c);
             components_[c->worldIndex_] = nullptr;
             hasFreedComponents_ = true;
+            ++componentsVersion_;
             auto& list = owner->components_;
             list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
                        list.end());

@@ -26,7 +26,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -68,19 +71,20 @@ public:
 
     // Every alive component of type T (or derived) on an object active in the
     // hierarchy, in all loaded scenes (kept objects included), in creation order.
+    // The components of each type asked for are kept in a list that is
+    // rebuilt only after components were added or freed, so a query in a
+    // frame that made or freed none tests no types.
     template <class T>
     T* FindObjectOfType() const {
-        for (Component* c : components_)
-            if (c && c->IsAlive() && c->gameObject().activeInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+        for (const auto& [c, t] : TypeList<T>())
+            if (c->IsAlive() && c->gameObject().activeInHierarchy()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (c && c->IsAlive() && c->gameObject().activeInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        for (const auto& [c, t] : TypeList<T>())
+            if (c->IsAlive() && c->gameObject().activeInHierarchy()) out.push_back(t);
         return out;
     }
     // First alive object with this name, active or not (roots and children).
@@ -127,7 +131,33 @@ private:
     void RemoveRoot(GameObject* go);
     void AddRoot(GameObject* go, Scene& scene);
 
+    struct TypeListBase {
+        virtual ~TypeListBase() = default;
+        uint64_t version = 0;
+    };
+    template <class T>
+    struct TypeListOf : TypeListBase {
+        std::vector<std::pair<Component*, T*>> items;
+    };
+    template <class T>
+    const std::vector<std::pair<Component*, T*>>& TypeList() const {
+        auto& slot = typeLists_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_unique<TypeListOf<T>>();
+        auto& list = static_cast<TypeListOf<T>&>(*slot);
+        if (list.version != componentsVersion_) {
+            list.items.clear();
+            for (Component* c : components_)
+                if (c)
+                    if (auto* t = dynamic_cast<T*>(c)) list.items.emplace_back(c, t);
+            list.version = componentsVersion_;
+        }
+        return list.items;
+    }
+
     Engine& engine_;
+    // Bumped whenever a component joins or leaves `components_`.
+    uint64_t componentsVersion_ = 1;
+    mutable std::unordered_map<std::type_index, std::unique_ptr<TypeListBase>> typeLists_;
     std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; null where freed
     std::vector<Ref<Component>> pendingFirstFrame_;

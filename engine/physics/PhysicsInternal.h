@@ -92,6 +92,7 @@ struct ColliderNode {
     // Copied at the start of each trigger scan (no user code runs during it).
     bool scanLive = false;
     const GameObject* object = nullptr;
+    uint64_t queryMark = 0;       // the last overlap query that listed it
 
     b2Body* b2() const { return host ? host->body : ownBody; }
 };
@@ -117,6 +118,7 @@ struct PhysicsImpl : public b2ContactFilter {
     int velocityIterations = 8;
     int positionIterations = 3;
     uint64_t steps = 0;
+    uint64_t queryMark = 0;  // numbers overlap queries
 
     std::vector<std::unique_ptr<BodyNode>> bodies;         // by owner id
     std::vector<std::unique_ptr<ColliderNode>> colliders;  // by collider id

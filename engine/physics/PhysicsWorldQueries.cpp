@@ -19,20 +19,32 @@ std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius,
     b2Transform identity;
     identity.SetIdentity();
     std::vector<detail::ColliderNode*> found;
+    // Each collider is listed once: after one of its pieces hits, the others
+    // are not tested.
+    const uint64_t mark = ++w.queryMark;
+    const float r2 = radius * radius;
     QueryFn query([&](b2Fixture* f) {
         detail::ColliderNode* n = detail::PhysicsImpl::NodeOf(f);
-        if (!n || !w.Queryable(*n) || !LayerInMask(n->owner->layer(), mask)) return true;
-        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i)
+        // The cheap rejections first: the mask, then the state.
+        if (!n || !n->owner || n->queryMark == mark || !LayerInMask(n->owner->layer(), mask) || !w.Queryable(*n))
+            return true;
+        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+            // The piece's (slightly enlarged) box out of reach: no exact test.
+            const b2AABB& a = f->GetAABB(i);
+            const float dx = std::max({a.lowerBound.x - center.x, 0.0f, center.x - a.upperBound.x});
+            const float dy = std::max({a.lowerBound.y - center.y, 0.0f, center.y - a.upperBound.y});
+            if (dx * dx + dy * dy > r2) continue;
             if (b2TestOverlap(&circle, 0, f->GetShape(), i, identity, f->GetBody()->GetTransform())) {
+                n->queryMark = mark;
                 found.push_back(n);
                 break;
             }
+        }
         return true;
     });
     b2AABB box{{center.x - radius, center.y - radius}, {center.x + radius, center.y + radius}};
     w.world.QueryAABB(&query, box);
     std::sort(found.begin(), found.end(), [](const auto* a, const auto* b) { return a->id < b->id; });
-    found.erase(std::unique(found.begin(), found.end()), found.end());
     out.reserve(found.size());
     for (auto* n : found) out.push_back(n->owner);
     return out;

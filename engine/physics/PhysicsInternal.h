@@ -119,6 +119,10 @@ struct PhysicsImpl : public b2ContactFilter {
     int positionIterations = 3;
     uint64_t steps = 0;
     uint64_t queryMark = 0;  // numbers overlap queries
+    // The world's layer-change count when every node's `layer` was last
+    // copied from its object: while it still matches, queries read the copy.
+    uint64_t layersCopiedAt = ~uint64_t{0};
+    int LayerOf(const ColliderNode& n) const;
 
     std::vector<std::unique_ptr<BodyNode>> bodies;         // by owner id
     std::vector<std::unique_ptr<ColliderNode>> colliders;  // by collider id

@@ -1,12 +1,22 @@
 // Overlap, ray and line queries, and the list of colliders on a mask.
 #include <algorithm>
 
+#include "engine/Engine.h"
+#include "engine/World.h"
 #include "engine/physics/PhysicsInternal.h"
 
 namespace engine {
 
 using detail::QueryFn;
 using detail::RayFn;
+
+namespace detail {
+
+int PhysicsImpl::LayerOf(const ColliderNode& n) const {
+    return layersCopiedAt == engine.world().layerChanges() ? n.layer : n.owner->layer();
+}
+
+}  // namespace detail
 
 std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, LayerMask mask) {
     std::vector<Collider*> out;
@@ -26,7 +36,7 @@ std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius,
     QueryFn query([&](b2Fixture* f) {
         detail::ColliderNode* n = detail::PhysicsImpl::NodeOf(f);
         // The cheap rejections first: the mask, then the state.
-        if (!n || !n->owner || n->queryMark == mark || !LayerInMask(n->owner->layer(), mask) || !w.Queryable(*n))
+        if (!n || !n->owner || !LayerInMask(w.LayerOf(*n), mask) || n->queryMark == mark || !w.Queryable(*n))
             return true;
         for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
             // The piece's (slightly enlarged) box out of reach: no exact test.
@@ -61,7 +71,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, flo
     detail::PhysicsImpl& w = *impl_;
     w.SyncStructure();
     auto usable = [&](const detail::ColliderNode* n) {
-        return n && w.Queryable(*n) && LayerInMask(n->owner->layer(), mask);
+        return n && n->owner && LayerInMask(w.LayerOf(*n), mask) && w.Queryable(*n);
     };
 
     // A ray that starts inside a collider hits it where it starts.

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/World.h"
 #include "engine/physics/PhysicsInternal.h"
 
 namespace engine::detail {
@@ -48,6 +50,7 @@ void PhysicsImpl::SyncAll() {
         refilterAll = false;
     }
     for (auto& b : bodies) SyncBodyPose(*b);
+    layersCopiedAt = engine.world().layerChanges();
     for (auto& n : colliders)
         if (n->owner && !n->pendingRemoval) SyncCollider(*n, true);
     for (auto& b : bodies)
@@ -57,6 +60,7 @@ void PhysicsImpl::SyncAll() {
 
 void PhysicsImpl::SyncStructure() {
     if (!structureDirty || dispatchDepth > 0) return;
+    layersCopiedAt = engine.world().layerChanges();
     for (auto& n : colliders)
         if (n->owner && !n->pendingRemoval && n->owner->IsAlive()) SyncCollider(*n, false);
     for (auto& b : bodies)

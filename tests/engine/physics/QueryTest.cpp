@@ -82,6 +82,29 @@ TEST_F(QueryTest, SwitchedOffCollidersAreNotSeenAndSwitchedOnOnesAtOnce) {
     EXPECT_EQ(Names(physics().OverlapCircleAll({5, 0}, 0.1f)), "");
 }
 
+TEST_F(QueryTest, ALayerChangeIsSeenByTheNextQueryWithoutAStep) {
+    Frames(1, testsupport::kStep);  // a step copies the layers
+    struct Case {
+        const char* name;
+        int crateLayer;
+        const char* onItem;
+        const char* onWall;
+    };
+    const std::vector<Case> cases = {
+        {"as built", TestLayer::Item, "crate", "top bottom wall"},
+        {"moved to Wall", TestLayer::Wall, "", "top bottom wall crate"},
+        {"back to Item", TestLayer::Item, "crate", "top bottom wall"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        corridor.crate->SetLayer(c.crateLayer);
+        EXPECT_EQ(Names(physics().OverlapCircleAll({7, 0}, 3, kItem)), c.onItem);
+        EXPECT_EQ(Names(physics().OverlapCircleAll({7, 0}, 3, kWall)), c.onWall);
+        const auto hit = physics().Raycast({1, 0}, {1, 0}, 20, kItem);
+        EXPECT_EQ(hit ? hit->collider->gameObject().name() : "", std::string(c.onItem));
+    }
+}
+
 TEST_F(QueryTest, RayCastGivesTheFirstHitAndItsPoint) {
     struct Case {
         const char* what;

@@ -79,6 +79,13 @@ bool Sequence::StepHandle(Handle h, SequencePhase phase, const Clock& clock) {
 
 bool Sequence::Step(SequencePhase phase, const Clock& clock) { return !h_ || StepHandle(h_, phase, clock); }
 
+const Sequence::Armed* Sequence::Waiting() const {
+    if (!h_ || h_.done()) return nullptr;
+    Handle h = h_;
+    while (h.promise().child) h = h.promise().child;
+    return &h.promise().armed;
+}
+
 void Sequence::Begin() {
     if (h_ && !h_.done()) h_.resume();
 }

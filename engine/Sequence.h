@@ -130,6 +130,8 @@ public:
 
     // Scheduler use: resume once if the innermost wait is over; true when finished.
     bool Step(SequencePhase phase, const Clock& clock);
+    // The innermost wait it stands at, or nullptr when it is done or has not begun.
+    const Armed* Waiting() const;
     // Runs the body up to its first wait (used when a sequence is started).
     void Begin();
     std::exception_ptr Error() const { return h_ ? h_.promise().error : nullptr; }

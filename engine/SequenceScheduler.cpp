@@ -23,6 +23,21 @@ bool SequenceScheduler::Finish(Entry& e) {
     return e.sequence.Done();
 }
 
+void SequenceScheduler::NoteWait(Entry& e) {
+    if (const Sequence::Armed* a = e.sequence.Waiting()) {
+        e.wait.kind = a->kind;
+        e.wait.target = a->target;
+        e.wait.sinceFrame = a->sinceFrame;
+    }
+}
+
+bool SequenceScheduler::MayResume(const Entry& e, SequencePhase phase) const {
+    // A condition is polled by the sequence itself; every other wait is
+    // judged from the copy exactly as the sequence would judge it.
+    if (e.wait.kind == Wait::Kind::Until) return phase == SequencePhase::Update;
+    return e.wait.Ready(phase, clock_);
+}
+
 SequenceHandle SequenceScheduler::Start(Component& owner, std::string name, Sequence sequence) {
     if (!sequence.Valid()) return {};
     if (!owner.IsAlive() || !owner.gameObject().activeInHierarchy()) {
@@ -30,7 +45,7 @@ SequenceHandle SequenceScheduler::Start(Component& owner, std::string name, Sequ
                      "' is inactive");
         return {};
     }
-    auto entry = std::make_unique<Entry>(Entry{nextId_++, &owner, owner.Token(), std::move(name), std::move(sequence)});
+    auto entry = std::make_unique<Entry>(Entry{nextId_++, &owner, owner.Token(), std::move(name), std::move(sequence), false, {}});
     Entry* e = entry.get();
     entries_.push_back(std::move(entry));
     SequenceHandle handle{e->id};
@@ -41,6 +56,7 @@ SequenceHandle SequenceScheduler::Start(Component& owner, std::string name, Sequ
         e->stopped = true;
         return handle;
     }
+    NoteWait(*e);
     return handle;
 }
 
@@ -83,10 +99,12 @@ void SequenceScheduler::Run(SequencePhase phase) {
             e->stopped = true;
             continue;
         }
-        bool finished = false;
+        if (!MayResume(*e, phase)) continue;
         e->sequence.Step(phase, clock_);
-        finished = Finish(*e);
-        if (finished) e->stopped = true;
+        if (Finish(*e))
+            e->stopped = true;
+        else
+            NoteWait(*e);
     }
     --running_;
     if (running_ == 0) Compact();

@@ -41,8 +41,13 @@ private:
         std::string name;
         Sequence sequence;
         bool stopped = false;
+        // A copy of the wait it stands at (its condition left out), so a
+        // pass can skip it without touching the coroutine.
+        Sequence::Armed wait;
     };
     bool Finish(Entry& e);  // true when the entry is over (done, failed)
+    static void NoteWait(Entry& e);
+    bool MayResume(const Entry& e, SequencePhase phase) const;
     void Compact();
 
     const Clock& clock_;

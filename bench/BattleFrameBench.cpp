@@ -7,7 +7,7 @@
 // to 30 listeners, and a draw list of 240 sprites through the main camera.
 //
 // Frames are 1/60 s and physics steps 0.02 s, so five frames in six run a
-// step. The time of each frame is the engine's share (the components do
+// step. The second run leaves the draw system out, to show the rest apart. The time of each frame is the engine's share (the components do
 // next to nothing); besides the mean per frame it reports the median and
 // the worst frame, and the path searches of the busiest frame, so a burst of
 // path requests shows up.
@@ -132,13 +132,13 @@ struct Battle {
     uint64_t hits = 0;
     std::vector<Busy*> listeners;
 
-    Battle() {
+    explicit Battle(bool draw) {
         engine::Log::SetEcho(false);
         gSeed = 5;
         engine = std::make_unique<engine::Engine>(engine::EngineOptions{BenchFolder() / "data", BenchFolder() / "assets"});
         EventDispatcher::ClearAllListener();
         engine::World& world = engine->world();
-        engine::DrawSystem::Of(*engine);
+        if (draw) engine::DrawSystem::Of(*engine);
         world.CreateObject("Main Camera")->AddComponent<engine::Camera>()->SetOrthographicSize(kHalf);
 
         auto wall = [&](engine::Vec2 at, engine::Vec2 size) {
@@ -235,10 +235,12 @@ struct Battle {
     }
 };
 
+// Argument 1: with the draw list built each frame; 0: without a draw system.
 void BM_BattleFrame(benchmark::State& state) {
-    Battle battle;
+    const bool draw = state.range(0) != 0;
+    Battle battle(draw);
     auto& paths = engine::PathfindingSystem::Of(*battle.engine);
-    const size_t sprites = engine::DrawSystem::Of(*battle.engine).list().size();
+    const size_t sprites = draw ? engine::DrawSystem::Of(*battle.engine).list().size() : 0;
     std::vector<double> frames;
     frames.reserve(1 << 16);
     uint64_t searches = paths.searches(), maxSearches = 0;
@@ -260,7 +262,7 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["draw_items"] = static_cast<double>(sprites);
     EventDispatcher::ClearAllListener();
 }
-BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_BattleFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 // One post to many listeners (quadratic when each call copies or searches the list).
 void BM_PostEventListeners(benchmark::State& state) {

@@ -15,7 +15,7 @@ GameObject::~GameObject() = default;
 void GameObject::SetLayer(int layer) {
     if (layer_ == layer) return;
     layer_ = layer;
-    world_->NoteLayerChange();
+    World::NoteLayerChange();
 }
 
 void GameObject::SetActive(bool active) {

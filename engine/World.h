@@ -98,9 +98,10 @@ public:
     void UnloadAllButKept();
     std::vector<GameObject*> RootObjects(const Scene& scene) const;
     size_t ObjectCount() const { return objects_.size(); }
-    // Counts objects' layer changes, so the physics layer can tell whether
-    // the layers it copied are still current.
-    uint64_t layerChanges() const { return layerChanges_; }
+    // Counts objects' layer changes (of every world, so it can be read while
+    // a world is being torn down), so the physics layer can tell whether the
+    // layers it copied are still current.
+    static uint64_t LayerChanges() { return layerChanges_; }
 
     // Frame phases (called by the Engine).
     void RunFirstFrames();
@@ -117,7 +118,7 @@ private:
     friend class Component;
     friend class Transform;
     void RegisterComponent(Component* c);
-    void NoteLayerChange() { ++layerChanges_; }
+    static void NoteLayerChange() { ++layerChanges_; }
     // Puts `c` into or takes it out of the phase lists its state asks for.
     void UpdatePhases(Component* c);
     void UpdatePhases(GameObject* go);
@@ -178,7 +179,7 @@ private:
     static constexpr int kPhaseCount = 3;
     PhaseList phases_[kPhaseCount];
     uint64_t nextSerial_ = 1;
-    uint64_t layerChanges_ = 0;
+    inline static uint64_t layerChanges_ = 0;
     void Tidy(PhaseList& list, int phase);
     std::vector<GameObject*> destroyedObjects_;
     std::vector<Component*> destroyedComponents_;

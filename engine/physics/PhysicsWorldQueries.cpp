@@ -1,7 +1,6 @@
 // Overlap, ray and line queries, and the list of colliders on a mask.
 #include <algorithm>
 
-#include "engine/Engine.h"
 #include "engine/World.h"
 #include "engine/physics/PhysicsInternal.h"
 
@@ -13,7 +12,7 @@ using detail::RayFn;
 namespace detail {
 
 int PhysicsImpl::LayerOf(const ColliderNode& n) const {
-    return layersCopiedAt == engine.world().layerChanges() ? n.layer : n.owner->layer();
+    return layersCopiedAt == World::LayerChanges() ? n.layer : n.owner->layer();
 }
 
 }  // namespace detail

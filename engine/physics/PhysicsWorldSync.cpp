@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -50,7 +49,7 @@ void PhysicsImpl::SyncAll() {
         refilterAll = false;
     }
     for (auto& b : bodies) SyncBodyPose(*b);
-    layersCopiedAt = engine.world().layerChanges();
+    layersCopiedAt = World::LayerChanges();
     for (auto& n : colliders)
         if (n->owner && !n->pendingRemoval) SyncCollider(*n, true);
     for (auto& b : bodies)
@@ -60,7 +59,7 @@ void PhysicsImpl::SyncAll() {
 
 void PhysicsImpl::SyncStructure() {
     if (!structureDirty || dispatchDepth > 0) return;
-    layersCopiedAt = engine.world().layerChanges();
+    layersCopiedAt = World::LayerChanges();
     for (auto& n : colliders)
         if (n->owner && !n->pendingRemoval && n->owner->IsAlive()) SyncCollider(*n, false);
     for (auto& b : bodies)

@@ -1,8 +1,8 @@
 #include "framework/core/EventDispatcher.h"
 
 #include <algorithm>
-#include <deque>
 #include <iterator>
+#include <memory>
 #include <fmt/format.h>
 
 #include "engine/Log.h"
@@ -21,7 +21,7 @@ struct Registration {
 // post walks its entries in place without a copy; the holes go when the
 // outermost post of the id ends.
 struct Channel {
-    std::deque<Registration> entries;
+    std::vector<std::unique_ptr<Registration>> entries;  // owned apart, so growing the list moves no callback
     int live = 0;
     int posting = 0;
     bool holes = false;
@@ -40,7 +40,7 @@ void Compact(std::map<EventID, Channel>::iterator it) {
     Channel& ch = it->second;
     if (ch.posting > 0) return;
     if (ch.holes) {
-        std::erase_if(ch.entries, [](const Registration& r) { return r.removed; });
+        std::erase_if(ch.entries, [](const auto& r) { return r->removed; });
         ch.holes = false;
     }
     if (ch.live == 0) Listeners().erase(it);
@@ -48,7 +48,7 @@ void Compact(std::map<EventID, Channel>::iterator it) {
 
 void RemoveAt(std::map<EventID, Channel>::iterator it, size_t index) {
     Channel& ch = it->second;
-    ch.entries[index].removed = true;
+    ch.entries[index]->removed = true;
     ch.holes = true;
     --ch.live;
     Compact(it);
@@ -61,7 +61,7 @@ void RemoveFirst(EventID id, const EventCallback& cb) {
     if (it == dict.end()) return;
     auto& entries = it->second.entries;
     for (size_t i = 0; i < entries.size(); ++i)
-        if (!entries[i].removed && entries[i].callback == cb) {
+        if (!entries[i]->removed && entries[i]->callback == cb) {
             RemoveAt(it, i);
             return;
         }
@@ -84,7 +84,7 @@ void EventDispatcher::RegisterListener(EventID eventID, EventCallback callback) 
         return;
     }
     Channel& ch = Listeners()[eventID];
-    ch.entries.push_back({std::move(callback)});
+    ch.entries.push_back(std::make_unique<Registration>(Registration{std::move(callback)}));
     ++ch.live;
 }
 
@@ -109,21 +109,22 @@ void EventDispatcher::PostEvent(EventID eventID, engine::Component* sender, cons
     ++ch.posting;
     const size_t count = ch.entries.size();  // registrations added meanwhile wait for the next post
     for (size_t i = 0; i < count; ++i) {
-        if (ch.entries[i].removed) continue;  // removed by an earlier callback
-        // Called in place: removals during the post only mark, and the deque
-        // keeps entries where they are when others are added.
-        const EventCallback& cb = ch.entries[i].callback;
+        const Registration& r = *ch.entries[i];
+        if (r.removed) continue;  // removed by an earlier callback
+        // Called in place: removals during the post only mark, and entries
+        // stay where they are when others are added.
+        const EventCallback& cb = r.callback;
         if (cb.targetDestroyed()) continue;  // never call into a destroyed component
         try {
             cb(sender, param);
         } catch (const std::exception& e) {
             engine::Log::Warning(
                 fmt::format("Error when PostEvent : {0}, message : {1}", NameText(eventID), e.what()));
-            if (!ch.entries[i].removed) RemoveAt(it, i);
+            if (!r.removed) RemoveAt(it, i);
         } catch (...) {
             engine::Log::Warning(
                 fmt::format("Error when PostEvent : {0}, message : {1}", NameText(eventID), "unknown error"));
-            if (!ch.entries[i].removed) RemoveAt(it, i);
+            if (!r.removed) RemoveAt(it, i);
         }
     }
     --ch.posting;
@@ -135,7 +136,7 @@ void EventDispatcher::ClearAllListener() {
     for (auto it = dict.begin(); it != dict.end();) {
         auto next = std::next(it);
         Channel& ch = it->second;
-        for (auto& r : ch.entries) r.removed = true;
+        for (auto& r : ch.entries) r->removed = true;
         ch.holes = !ch.entries.empty();
         ch.live = 0;
         Compact(it);  // a channel being posted goes when its post ends
@@ -149,8 +150,8 @@ void EventDispatcher::RemoveRedundancies() {
         auto next = std::next(it);
         Channel& ch = it->second;
         for (auto& r : ch.entries)
-            if (!r.removed && (r.callback.empty() || r.callback.targetDestroyed())) {
-                r.removed = true;
+            if (!r->removed && (r->callback.empty() || r->callback.targetDestroyed())) {
+                r->removed = true;
                 ch.holes = true;
                 --ch.live;
             }

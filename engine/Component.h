@@ -14,7 +14,11 @@
 // and OnHide/OnRemove run at the end of the frame.
 //
 // A component created inside a callback gets its own callbacks from the next
-// opportunity: it is not ticked in the frame it was made.
+// opportunity: it is not ticked in the frame it was made. A pass of Tick,
+// LateTick or PhysicsTick calls the components that were active and enabled
+// when it began: one switched off or destroyed during the pass is not called
+// afterwards, one switched on during it is called from the next pass. A type
+// that does not override one of these callbacks is never walked for it.
 #include <coroutine>
 #include <cstdint>
 #include <string>

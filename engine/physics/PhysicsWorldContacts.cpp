@@ -122,18 +122,17 @@ void PhysicsImpl::ScanTriggers() {
         b2Body* body = n.b2();
         const b2Transform xf = body->GetTransform();
         const b2Vec2 motion = n.host ? xf.p - n.host->stepStart : b2Vec2(0, 0);
-        b2AABB box{{0, 0}, {0, 0}};
-        bool first = true;
-        for (b2Fixture* f : n.fixtures)
-            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+        // The boxes of its own pieces, and the box around them all.
+        ownBoxes.clear();
+        for (b2Fixture* own : n.fixtures)
+            for (int32 ia = 0; ia < own->GetShape()->GetChildCount(); ++ia) {
                 b2AABB a;
-                f->GetShape()->ComputeAABB(&a, xf, i);
-                if (first)
-                    box = a;
-                else
-                    box.Combine(a);
-                first = false;
+                own->GetShape()->ComputeAABB(&a, xf, ia);
+                ownBoxes.push_back(a);
             }
+        if (ownBoxes.empty()) continue;
+        b2AABB box = ownBoxes.front();
+        for (size_t k = 1; k < ownBoxes.size(); ++k) box.Combine(ownBoxes[k]);
         // A trigger that moved further than half its size this step is also
         // tested at points along the way, so a fast projectile cannot jump
         // over a thin wall.
@@ -147,13 +146,6 @@ void PhysicsImpl::ScanTriggers() {
             box.Combine(back);
         }
         found.clear();
-        ownBoxes.clear();
-        for (b2Fixture* own : n.fixtures)
-            for (int32 ia = 0; ia < own->GetShape()->GetChildCount(); ++ia) {
-                b2AABB a;
-                own->GetShape()->ComputeAABB(&a, xf, ia);
-                ownBoxes.push_back(a);
-            }
         QueryFn query([&](b2Fixture* f) {
             ColliderNode* m = NodeOf(f);
             if (!m || m == &n || !m->scanLive || m->object == n.object) return true;

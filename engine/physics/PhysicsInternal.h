@@ -74,8 +74,15 @@ struct BodyNode {
 struct ColliderNode {
     PhysicsImpl* impl = nullptr;
     Collider* owner = nullptr;         // nullptr once the component is gone
+    // What queries and the trigger scan read of every candidate, kept
+    // together at the front (one cache line).
+    int layer = 0;                // the object's layer, kept for the contact filter
+    bool pendingRemoval = false;
+    bool scanLive = false;        // copied at the start of each trigger scan (no user code runs during it)
+    uint64_t queryMark = 0;       // the last overlap query that listed it
     uint64_t id = 0;
     BodyNode* host = nullptr;     // the body it moves with, or nullptr
+    const GameObject* object = nullptr;  // copied with scanLive
     b2Body* ownBody = nullptr;    // its own static body when it has no host
     bool hostDirty = true;
     const Transform* cachedParent = nullptr;
@@ -86,13 +93,7 @@ struct ColliderNode {
     Affine2 builtFrame;           // collider space -> body space used for the shapes
     unsigned frameStamp = 0;      // moveStamp when builtFrame was last checked
     bool frameStampValid = false;
-    int layer = 0;                // the object's layer, kept for the contact filter
-    bool pendingRemoval = false;
     bool reRegister = false;      // switched on again while its removal was pending
-    // Copied at the start of each trigger scan (no user code runs during it).
-    bool scanLive = false;
-    const GameObject* object = nullptr;
-    uint64_t queryMark = 0;       // the last overlap query that listed it
 
     b2Body* b2() const { return host ? host->body : ownBody; }
 };

@@ -54,6 +54,8 @@ public:
     int requestsPerFrame() const { return requestsPerFrame_; }
     void SetRequestsPerFrame(int budget) { requestsPerFrame_ = budget < 1 ? 1 : budget; }
     // Seconds of searching per frame (2 ms by default); 0 or less: no limit.
+    // Measured on the real clock, so what it lets through depends on the
+    // machine and the build: a test that counts searches switches it off.
     double timeBudget() const { return timeBudget_; }
     void SetTimeBudget(double seconds) { timeBudget_ = seconds; }
     // Seconds spent searching in the current frame so far.

@@ -143,6 +143,7 @@ TEST_F(PathAgentTest, DestinationSetterFollowsAMovingTarget) {
 TEST_F(PathAgentTest, RequestsBeyondTheFrameBudgetWait) {
     auto& system = engine::PathfindingSystem::Of(eng());
     system.SetRequestsPerFrame(25);
+    system.SetTimeBudget(0);  // the count alone: search times depend on the machine and build
     std::vector<engine::PathAgent*> agents;
     for (int i = 0; i < 30; ++i) {
         auto* a = MakeAgent("z" + std::to_string(i), {1.0f + 0.5f * static_cast<float>(i % 6), 1.0f + static_cast<float>(i / 6)});
@@ -182,6 +183,7 @@ TEST_F(PathAgentTest, ATimeBudgetOfAlmostNothingServesOneSearchAFrame) {
 
 TEST_F(PathAgentTest, RepathTimersOfAgentsMadeTogetherAreSpreadOverTheInterval) {
     auto& system = engine::PathfindingSystem::Of(eng());
+    system.SetTimeBudget(0);  // the timers alone, whatever the machine's search times
     std::vector<engine::PathAgent*> agents;
     for (int i = 0; i < 20; ++i)
         agents.push_back(MakeAgent("z" + std::to_string(i), {1.0f + 0.5f * static_cast<float>(i % 6), 1.0f + static_cast<float>(i / 6)}));

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/LargeProgress.h"
 #include "data/GameData.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -20,41 +21,15 @@
 
 namespace {
 
-std::filesystem::path BenchFolder() {
-    auto p = std::filesystem::temp_directory_path() / "squadgame-save-frame-bench";
-    std::filesystem::remove_all(p);
-    std::filesystem::create_directories(p);
-    return p;
-}
-
-void FillLargeRecord(GameDataSave& d) {
-    d.listCharacterData.clear();
-    d.ListCharacterAvailableID.clear();
-    for (int id = 0; id < kCharacterNameTypeCount; ++id) {
-        CharacterData c;
-        c.id = id;
-        c.level = 100;
-        c.UnlockedSkin.clear();
-        for (int skin = 0; skin < 12; ++skin) c.UnlockedSkin.push_back(skin);
-        d.listCharacterData.push_back(c);
-        d.ListCharacterAvailableID.push_back(id);
-        d.ListGetNewSkinCharacterData.push_back({id, c.UnlockedSkin});
-    }
-    for (int boss = 0; boss < kBossTypeCount; ++boss) d.ListBossDefeatInLevel.push_back({boss, 99});
-    for (int i = 0; i < 6; ++i)
-        d.ListPersonalItemData.push_back({i, PersonalRewardType::ITEM, i, 1'000'000, i, true, false});
-    d.FirstOpen = true;
-}
-
 // state.range(0): 0 writes on the main thread, 1 in the background.
 void BM_ProgressWriteFrameCost(benchmark::State& state) {
     const bool background = state.range(0) == 1;
-    const auto folder = BenchFolder();
+    const auto folder = benchsave::FreshFolder("squadgame-save-frame-bench");
     engine::Log::SetEcho(false);
     {
         auto eng = std::make_unique<engine::Engine>(engine::EngineOptions{folder, folder / "assets"});
         GameData* data = eng->world().CreateObject("GameData")->AddComponent<GameData>();
-        FillLargeRecord(data->Data);
+        benchsave::FillLargeRecord(data->Data);
         data->Save();
         SaveGameManager::I().SetBackgroundWrites(background);
         int score = 0;
@@ -77,12 +52,12 @@ BENCHMARK(BM_ProgressWriteFrameCost)
 // beside a good backup: the file is refused by its size and set aside, the
 // backup read.
 void BM_StartBesideAFarTooLargeSave(benchmark::State& state) {
-    const auto folder = BenchFolder();
+    const auto folder = benchsave::FreshFolder("squadgame-save-frame-bench");
     engine::Log::SetEcho(false);
     {
         auto eng = std::make_unique<engine::Engine>(engine::EngineOptions{folder, folder / "assets"});
         GameData* data = eng->world().CreateObject("GameData")->AddComponent<GameData>();
-        FillLargeRecord(data->Data);
+        benchsave::FillLargeRecord(data->Data);
         data->Save();
         data->SetBestScore(1);  // a backup
         const std::string main = SaveGameManager::PathOf(SaveGameManager::MANDATORY_SAVE_NAME);

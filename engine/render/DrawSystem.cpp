@@ -75,6 +75,43 @@ void DrawSystem::SkeletonItems(const SkeletonAnimation& s, const DrawContext* wo
     }
 }
 
+namespace {
+
+// Flips the sign bit, so that unsigned order is the ints' order.
+uint64_t Biased(int v) { return static_cast<uint32_t>(v) ^ 0x80000000u; }
+
+bool KeyBefore(uint64_t rankA, uint64_t createdA, uint64_t rankB, uint64_t createdB) {
+    return rankA != rankB ? rankA < rankB : createdA < createdB;
+}
+
+}  // namespace
+
+void DrawSystem::SortSources() {
+    const size_t n = sources_.size();
+    keys_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Source& s = sources_[i];
+        keys_[i] = {Biased(s.layer) << 32 | Biased(s.order), s.created, static_cast<uint32_t>(i)};
+    }
+    // Creation breaks every tie (each source is one entry), so the sorted
+    // order is unique: last frame's order, if it is a permutation of this
+    // frame's sources (same count) and strictly increasing in this frame's
+    // keys, is exactly what a sort would give.
+    if (drawOrder_.size() == n) {
+        bool sorted = true;
+        for (size_t k = 1; k < n && sorted; ++k) {
+            const SortKey& a = keys_[drawOrder_[k - 1]];
+            const SortKey& b = keys_[drawOrder_[k]];
+            sorted = KeyBefore(a.rank, a.created, b.rank, b.created);
+        }
+        if (sorted) return;
+    }
+    std::sort(keys_.begin(), keys_.end(),
+              [](const SortKey& a, const SortKey& b) { return KeyBefore(a.rank, a.created, b.rank, b.created); });
+    drawOrder_.resize(n);
+    for (size_t k = 0; k < n; ++k) drawOrder_[k] = keys_[k].index;
+}
+
 void DrawSystem::BuildWorld() {
     Camera* camera = Camera::main(engine_);
     if (!camera) return;
@@ -94,18 +131,33 @@ void DrawSystem::BuildWorld() {
         const Canvas& c = *groups[i].canvas;
         sources_.push_back({c.sortingLayerID(), c.sortingOrder(), c.InstanceId(), nullptr, nullptr, i, {}});
     }
-    // Creation breaks every tie (each source is one entry), so a plain sort is deterministic.
-    std::sort(sources_.begin(), sources_.end(), [](const Source& a, const Source& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.order != b.order) return a.order < b.order;
-        return a.created < b.created;
-    });
+    SortSources();
 
     std::vector<DrawItem>& items = list_.mutableItems();
     DrawContext context(*camera, sprites_, clock.time(), clock.unscaledTime());
     context.SetOut(items);
     // The sources are a snapshot: a renderer switched during a Collect does not upset the walk.
-    for (const Source& src : sources_) {
+    // Renderers and their transforms lie scattered on the heap and the sort
+    // visits them out of memory order: fetch a few ahead so a Collect seldom
+    // waits on memory (a hint only; nothing is read early).
+    const size_t count = drawOrder_.size();
+    constexpr size_t kAhead = 6;
+    for (size_t k = 0; k < count; ++k) {
+        if (k + kAhead < count)
+            if (const Renderer* next = sources_[drawOrder_[k + kAhead]].renderer) {
+                const char* bytes = reinterpret_cast<const char*>(next);
+                __builtin_prefetch(bytes);
+                __builtin_prefetch(bytes + 64);
+                __builtin_prefetch(bytes + 128);
+                __builtin_prefetch(bytes + 192);
+            }
+        if (k + kAhead / 2 < count)
+            if (const Renderer* next = sources_[drawOrder_[k + kAhead / 2]].renderer) {
+                const char* bytes = reinterpret_cast<const char*>(&next->transform());
+                __builtin_prefetch(bytes);
+                __builtin_prefetch(bytes + 64);
+            }
+        const Source& src = sources_[drawOrder_[k]];
         const size_t begin = items.size();
         const Component* source = nullptr;
         if (src.renderer) {

@@ -35,6 +35,7 @@
 // canvases and skeletons (never every component), collects into buffers
 // kept from frame to frame and carries names as views (DrawList.h), so a
 // steady frame of sprites allocates nothing per item.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,17 @@ private:
         size_t group;                        // or else a canvas group (index)
         std::string_view layerName;
     };
+    // A source's sort key packed into integers: layer and order in `rank`
+    // (each biased to unsigned, so one unsigned compare orders both), then
+    // creation; `index` is the source's place in `sources_`.
+    struct SortKey {
+        uint64_t rank;
+        uint64_t created;
+        uint32_t index;
+    };
+    // Puts `drawOrder_` in sort order of `sources_`: last frame's order is
+    // kept when it still sorts this frame's keys (a steady scene), else sorted anew.
+    void SortSources();
 
     void BuildWorld();
     void BuildInterface();
@@ -102,6 +114,8 @@ private:
     SpriteCatalog sprites_;
     DrawList list_;
     std::vector<Source> sources_;  // kept between frames: no allocation once warm
+    std::vector<SortKey> keys_;
+    std::vector<uint32_t> drawOrder_;  // indices into sources_, back to front
     int hook_ = 0;
     uint64_t builds_ = 0;
 };

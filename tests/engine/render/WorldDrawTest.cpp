@@ -188,4 +188,36 @@ TEST_F(WorldDrawTest, ARendererLeavesTheDrawingTheMomentItIsDestroyedOrSwitchedA
     EXPECT_EQ(Order(), std::vector<std::string>{"second"});
 }
 
+// A steady scene keeps last frame's order; any change of layer, order or of
+// who is drawn (even with the count unchanged) must show in the next build.
+TEST_F(WorldDrawTest, ChangedOrdersAndReplacedRenderersResortTheNextBuild) {
+    auto* a = Sprite("a", "box", "Character", 0);
+    auto* b = Sprite("b", "box", "Character", 1);
+    auto* c = Sprite("c", "box", "Character", 2);
+    Frame();
+    ASSERT_EQ(Order(), (std::vector<std::string>{"a", "b", "c"}));
+    drawing_->Build();  // nothing changed
+    EXPECT_EQ(Order(), (std::vector<std::string>{"a", "b", "c"}));
+
+    c->SetSortingOrder(-1);
+    drawing_->Build();
+    EXPECT_EQ(Order(), (std::vector<std::string>{"c", "a", "b"}));
+
+    a->SetSortingLayerName("Decor");
+    drawing_->Build();
+    EXPECT_EQ(Order(), (std::vector<std::string>{"a", "c", "b"}));
+
+    b->SetSortingOrder(-1);  // ties with c: creation decides
+    drawing_->Build();
+    EXPECT_EQ(Order(), (std::vector<std::string>{"a", "b", "c"}));
+
+    // Same number of renderers, one of them new: drawn in its own place.
+    world().Destroy(&b->gameObject());
+    Sprite("d", "box", "Decor", -5);
+    Frame();
+    EXPECT_EQ(Order(), (std::vector<std::string>{"d", "a", "c"}));
+    Frame();
+    EXPECT_EQ(Order(), (std::vector<std::string>{"d", "a", "c"}));
+}
+
 }  // namespace

@@ -34,7 +34,10 @@
 // Cost: the build walks the engine's lists of active renderers, cameras,
 // canvases and skeletons (never every component), collects into buffers
 // kept from frame to frame and carries names as views (DrawList.h), so a
-// steady frame of sprites allocates nothing per item.
+// steady frame of sprites allocates nothing per item. A steady scene also
+// skips the sort: last frame's order is kept when it still sorts this
+// frame's keys (checked in one pass, so a change of layer, order or member
+// always re-sorts).
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -13,6 +13,8 @@
 // path requests shows up.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchFolder.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -47,11 +49,7 @@ constexpr int kEnemy = 9;
 constexpr int kBullet = 10;
 constexpr float kHalf = 20;
 
-std::filesystem::path BenchFolder() {
-    auto p = std::filesystem::temp_directory_path() / "squadgame-bench";
-    std::filesystem::create_directories(p);
-    return p;
-}
+using benchsupport::BenchFolder;
 
 uint32_t gSeed = 5;
 float Next() {

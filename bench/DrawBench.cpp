@@ -4,6 +4,8 @@
 // main-camera look-up the drawing and the UI make several times a frame.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchFolder.h"
+
 #include <filesystem>
 #include <string>
 
@@ -22,7 +24,7 @@
 namespace {
 
 std::filesystem::path BenchFolder() {
-    auto p = std::filesystem::temp_directory_path() / "squadgame-drawbench";
+    auto p = benchsupport::BenchFolder("squadgame-drawbench");
     std::filesystem::create_directories(p / "assets" / "sprites");
     return p;
 }

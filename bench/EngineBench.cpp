@@ -2,6 +2,8 @@
 // listeners: the engine's own share of a 16 ms frame.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchFolder.h"
+
 #include <filesystem>
 
 #include "engine/Component.h"
@@ -13,11 +15,7 @@
 
 namespace {
 
-std::filesystem::path BenchFolder() {
-    auto p = std::filesystem::temp_directory_path() / "squadgame-bench";
-    std::filesystem::create_directories(p);
-    return p;
-}
+using benchsupport::BenchFolder;
 
 class Busy : public engine::Component {
 public:

@@ -1,23 +1,11 @@
 #pragma once
-// What the save benchmarks share: a fresh folder under the system's
-// temporary one, and a large progress record (every character owned at a
-// high level with all its skins, every item stocked and equipped, long offer
-// and boss lists).
-#include <filesystem>
-#include <string>
-
+// The large progress record the save benchmarks share: every character
+// owned at a high level with all its skins, every item stocked and
+// equipped, long offer and boss lists.
 #include "data/GameDataSave.h"
 #include "data/GameTypes.h"
 
 namespace benchsave {
-
-// An empty folder `name` under the temporary folder (emptied when it exists).
-inline std::filesystem::path FreshFolder(const std::string& name) {
-    auto p = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(p);
-    std::filesystem::create_directories(p);
-    return p;
-}
 
 inline void FillLargeRecord(GameDataSave& d) {
     d.listCharacterData.clear();

@@ -6,6 +6,8 @@
 // 100 x 100 grid.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchFolder.h"
+
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -29,11 +31,7 @@ namespace {
 constexpr float kStep = 0.02f;
 constexpr int kWall = 6;
 
-std::filesystem::path BenchFolder() {
-    auto p = std::filesystem::temp_directory_path() / "squadgame-bench";
-    std::filesystem::create_directories(p);
-    return p;
-}
+using benchsupport::BenchFolder;
 
 struct Counters {
     uint64_t begins = 0, ends = 0;

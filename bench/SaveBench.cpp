@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 
+#include "bench/BenchFolder.h"
 #include "bench/LargeProgress.h"
 #include "data/GameData.h"
 #include "engine/Engine.h"
@@ -18,7 +19,7 @@
 namespace {
 
 struct SaveFixture {
-    SaveFixture() : folder(benchsave::FreshFolder("squadgame-save-bench")) {
+    SaveFixture() : folder(benchsupport::BenchFolder("squadgame-save-bench", /*fresh=*/true)) {
         engine::Log::SetEcho(false);
         eng = std::make_unique<engine::Engine>(engine::EngineOptions{folder, folder / "assets"});
         data = eng->world().CreateObject("GameData")->AddComponent<GameData>();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchFolder.h"
 #include "bench/LargeProgress.h"
 #include "data/GameData.h"
 #include "engine/Engine.h"
@@ -24,7 +25,7 @@ namespace {
 // state.range(0): 0 writes on the main thread, 1 in the background.
 void BM_ProgressWriteFrameCost(benchmark::State& state) {
     const bool background = state.range(0) == 1;
-    const auto folder = benchsave::FreshFolder("squadgame-save-frame-bench");
+    const auto folder = benchsupport::BenchFolder("squadgame-save-frame-bench", /*fresh=*/true);
     engine::Log::SetEcho(false);
     {
         auto eng = std::make_unique<engine::Engine>(engine::EngineOptions{folder, folder / "assets"});
@@ -52,7 +53,7 @@ BENCHMARK(BM_ProgressWriteFrameCost)
 // beside a good backup: the file is refused by its size and set aside, the
 // backup read.
 void BM_StartBesideAFarTooLargeSave(benchmark::State& state) {
-    const auto folder = benchsave::FreshFolder("squadgame-save-frame-bench");
+    const auto folder = benchsupport::BenchFolder("squadgame-save-frame-bench", /*fresh=*/true);
     engine::Log::SetEcho(false);
     {
         auto eng = std::make_unique<engine::Engine>(engine::EngineOptions{folder, folder / "assets"});

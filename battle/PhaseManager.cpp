@@ -9,6 +9,9 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Templates.h"
+#include "engine/World.h"
+#include "framework/core/EventDispatcher.h"
+#include "combat/CharacterZombieBase.h"
 
 void PhaseManager::OnCreate() {
     SingletonBehaviour<PhaseManager>::OnCreate();
@@ -46,5 +49,39 @@ void PhaseManager::SpawnNewCharacter(int id) {
     engine::GameObject* member =
         engine::Engine::Current().templates().Instantiate(config->objCharater, &transform(), options);
     if (!member) return;
-    if (ZombieModeManager::Exists()) ZombieModeManager::Instance()->AddPlayerToList(member, id);
+    auto* squadMember = member->GetComponent<CharacterZombieBase>();
+    if (!squadMember) {
+        engine::Log::Error("PhaseManager: the template of character " + std::to_string(id) + " carries no squad member");
+        member->world().Destroy(member);
+        return;
+    }
+    if (ZombieModeManager::Exists()) ZombieModeManager::Instance()->AddPlayerToList(squadMember);
+}
+
+void PhaseManager::StartGame() {
+    phaseStarted = true;
+    if (ZombieModeManager::Exists()) ZombieModeManager::Instance()->PlayGame();
+}
+
+void PhaseManager::CheckCompletedAll() {
+    if (isCompletedAll && levelType == LevelType::Bonus) CheckWin();
+}
+
+void PhaseManager::CheckWin() {
+    if (ZombieModeManager::Exists()) {
+        const ZombieModeManager* battle = ZombieModeManager::Instance();
+        if (battle->isWin || battle->isLose) return;
+    }
+    if (!isCompletedAll) return;
+    if (levelType == LevelType::Bonus) {
+        StopSequence("CountdownTimeLevelBonus");
+        EventDispatcherExtension::PostEvent(this, EventID::LevelBonusTimeup);
+    }
+    EventDispatcherExtension::PostEvent(this, EventID::Win);
+}
+
+void PhaseManager::CheckMaxCountSpawnCharacterTeamate() {
+    const GameData* data = GameData::I();
+    const int owned = data ? data->NumberCharaterUnlock() : 0;
+    maxCountCharacterTeamate = std::max(kMinTeamateCap, owned + kTeamateCapOverOwned);
 }

@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "battle/ZombieModeManager.h"
 #include "data/ConfigAssets.h"
 #include "data/GameData.h"
 #include "engine/Engine.h"
 #include "engine/Transform.h"
+#include "engine/ui/UITweens.h"
 #include "framework/audio/AudioManager.h"
 
 void GamePlayUI::PlaySound(std::string_view name) { AudioManager::Instance()->Shot(name); }
@@ -15,7 +17,28 @@ void GamePlayUI::StartCountdown() {
     if (countdownPanel) countdownPanel->SetActive(true);
 }
 
+void GamePlayUI::OnCreate() {
+    if (!CheckInstance()) return;
+    IBattleDisplay::Register(this, this);
+    IBossHealthDisplay::Register(this, this);
+}
+
+void GamePlayUI::OnRemove() {
+    IBattleDisplay::Withdraw(this);
+    IBossHealthDisplay::Withdraw(this);
+}
+
+void GamePlayUI::SetItemUseSlot3(ItemIngameType type) { itemTypeSlot3 = type; }
+
+void GamePlayUI::CheckPowTime(int countTimePow, int totalTime) {
+    if (!characterPowerValue || totalTime == 0) return;
+    engine::Tweens().Kill(*characterPowerValue);
+    const float fill = static_cast<float>(countTimePow) / static_cast<float>(totalTime);
+    engine::DoFillAmount(*characterPowerValue, fill, 1)->SetEase(engine::Ease::Linear);
+}
+
 void GamePlayUI::ShootButton(bool isClick) {
+    if (ZombieModeManager::Exists()) ZombieModeManager::Instance()->SetShoot(isClick);
     if (!isClick) return;
     if (GameData* data = GameData::I()) data->SetControlTutorial(true);
     if (shootTutorial) shootTutorial->SetActive(false);

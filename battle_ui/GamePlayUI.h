@@ -3,11 +3,14 @@
 // present while the home content shows and during a battle, reached through
 // its singleton accessor.
 //
-// What is here: the operations that the framework and the squad and enemies
-// call: the resume countdown, the shoot control, the boss gauge and notice,
-// the completed-mission flourish. The joysticks, item buttons, bomb counter,
-// kill progress, goal caption, kill-streak text, bonus timer, notification
-// dots and tutorials come with the battle interface.
+// What is here: the operations that the framework, the battle state and the
+// squad and enemies call: the two joysticks, the resume countdown, the shoot
+// control, the boss gauge and notice, the completed-mission flourish, the
+// third item button's booster and the power bar. It lends the battle state
+// its side (IBattleDisplay) and the bosses' health bars the gauge
+// (IBossHealthDisplay) while it lives. The item buttons themselves, bomb
+// counter, kill progress, goal caption, kill-streak text, bonus timer,
+// notification dots and tutorials come with the battle interface.
 //
 // All references are set by the display's template (the scene); a missing
 // one is skipped. Main thread only; delays are scaled time.
@@ -15,20 +18,44 @@
 #include <memory>
 #include <string>
 
+#include "battle/BattleDisplay.h"
 #include "battle_ui/BossInfor.h"
+#include "combat/BossHealthDisplay.h"
 #include "data/BossConfig.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Sequence.h"
 #include "engine/Tween.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "framework/core/SingletonBehaviour.h"
 
-class GamePlayUI : public SingletonBehaviour<GamePlayUI> {
+class GamePlayUI : public SingletonBehaviour<GamePlayUI>, public IBattleDisplay, public IBossHealthDisplay {
 public:
     static constexpr double kWarningRedSeconds = 1.2;   // "WarningRed" to "WarningText"
     static constexpr double kWarningTextSeconds = 2.0;  // "WarningText" to the callback
+
+    // The two on-screen joysticks; the battle state shows the one the
+    // player's setting names and hides the other.
+    engine::Ref<engine::Joystick> floatingJoystick_;
+    engine::Ref<engine::Joystick> fixedJoystick_;
+    // The power bar's fill (optional).
+    engine::Ref<engine::Image> characterPowerValue;
+    // The booster the third item button serves since SetItemUseSlot3
+    // (None while it serves the Shockware). The button's own set-up joins
+    // with the item buttons.
+    ItemIngameType itemTypeSlot3 = ItemIngameType::None;
+
+    void OnCreate() override;
+    void OnRemove() override;
+
+    // ---- IBattleDisplay ----
+    engine::Joystick* fixedJoystick() const override { return fixedJoystick_.get(); }
+    engine::Joystick* floatingJoystick() const override { return floatingJoystick_.get(); }
+    void SetItemUseSlot3(ItemIngameType type) override;
+    // The power bar's fill tweens to countTimePow / totalTime over 1 s, linear.
+    void CheckPowTime(int countTimePow, int totalTime) override;
 
     // The resume countdown panel, carrying CountdownContinue; its animation
     // (held by the template) ends in CountdownContinue::Continue.
@@ -54,15 +81,14 @@ public:
     // buy-item popup and the settings popup opened in battle call it at the
     // end of their closing animation.
     void StartCountdown();
-    // The shoot control: a press records the control tutorial as done
-    // (saved) and hides the shoot hint. The battle state's shoot flag
-    // (`ZombieModeManager::isShoot`, which squad members fire by) is to
-    // follow `isClick` here; the battle state does not hold that flag yet,
-    // so that write joins with it.
+    // The shoot control: the battle state's shoot flag
+    // (`ZombieModeManager::isShoot`, which squad members fire by) follows
+    // `isClick`; a press also records the control tutorial as done (saved)
+    // and hides the shoot hint.
     void ShootButton(bool isClick);
     // The boss gauge's fill = current / total while current <= total;
     // otherwise it stays. Every health refresh of a boss's bar calls it.
-    void CheckBossProgress(float current, float total);
+    void CheckBossProgress(float current, float total) override;
     // true (the room's form): gauge to 0, the boss's icon, the banner shown,
     // the kill progress hidden, then `WaitBossNotifCallback`: "WarningRed",
     // 1.2 s, "WarningText", 2 s, then `callBack` when given.

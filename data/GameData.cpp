@@ -210,6 +210,12 @@ void GameData::SetMasterVolume(float v) { Write(Data.MasterVolume, v); }
 void GameData::SetMusicVolume(float v) { Write(Data.MusicVolume, v); }
 void GameData::SetSoundFXVolume(float v) { Write(Data.SoundFXVolume, v); }
 void GameData::SetFixedJoystick(bool v) { Write(Data.FixedJoystick, v); }
+void GameData::ChooseFixedJoystick(bool fixed) {
+    if (Data.FixedJoystickChosen && Data.FixedJoystick == fixed) return;
+    Data.FixedJoystickChosen = true;
+    Data.FixedJoystick = fixed;
+    Save();
+}
 void GameData::SetFirstOpen(bool v) { Write(Data.FirstOpen, v); }
 void GameData::SetFirstPlay(bool v) { Write(Data.FirstPlay, v); }
 void GameData::SetFirstDate(std::string v) { Write(Data.FirstDate, std::move(v)); }

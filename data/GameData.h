@@ -104,6 +104,16 @@ public:
     void SetSoundFXVolume(float v) override;
     bool FixedJoystick() const { return Data.FixedJoystick; }
     void SetFixedJoystick(bool v);
+    // Whether the player has picked the joystick kind (ChooseFixedJoystick).
+    bool FixedJoystickChosen() const { return Data.FixedJoystickChosen; }
+    // The settings toggle: stores the kind as the player's own choice (both
+    // fields, one save). From then on the remote default no longer applies.
+    void ChooseFixedJoystick(bool fixed);
+    // The joystick kind in force: the player's choice once made, else
+    // `remoteDefault`.
+    bool IsFixedJoystick(bool remoteDefault) const {
+        return Data.FixedJoystickChosen ? Data.FixedJoystick : remoteDefault;
+    }
     bool FirstOpen() const override { return Data.FirstOpen; }
     void SetFirstOpen(bool v) override;
     bool FirstPlay() const override { return Data.FirstPlay; }

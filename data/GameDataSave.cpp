@@ -302,6 +302,7 @@ static void VisitMembers(Record& d, Visitor&& visit) {
     visit("ListCharacterTryShowed", d.ListCharacterTryShowed);
     visit("ListPersonalItemData", d.ListPersonalItemData);
     visit("timeResetPersonal", d.timeResetPersonal);
+    visit("FixedJoystickChosen", d.FixedJoystickChosen);
 }
 
 nlohmann::ordered_json GameDataSave::ToJson() const {

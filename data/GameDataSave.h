@@ -141,6 +141,10 @@ struct GameDataSave {
     std::vector<int> ListCharacterTryShowed;
     std::vector<PersonalItemData> ListPersonalItemData;
     std::string timeResetPersonal;
+    // The player has picked the joystick kind in the settings; until then
+    // the remote setting gives the kind. A save written before this key
+    // existed reads false.
+    bool FixedJoystickChosen = false;
 
     // The record as JSON, keys in declared order.
     nlohmann::ordered_json ToJson() const;

@@ -2,8 +2,8 @@
 """Writes the game's configuration assets (JSON under assets/).
 
 Every designer value of the roster, the stats tables, the boss and zombie
-rosters, the level economy table, the item catalogue and the physics layers lives in
-this file:
+rosters, the level economy table, the item catalogue, the physics layers and
+the remote configuration's defaults lives in this file:
 edit the tables below and run
 
     python3 tools/generate_config_assets.py [--assets DIR]
@@ -153,6 +153,54 @@ PHYSICS_IGNORE = [
 ]
 
 
+
+# ------------------------------------------------------------ remote defaults
+# The records the remote configuration starts from, by remote key, until the
+# fetch brings the hosted values (and whenever a hosted value is unusable).
+REMOTE_DEFAULTS = {
+    "BuyCharacterConfig": dict(
+        [("ListPriceCoinSkinChar%d" % (i + 1), prices) for i, prices in enumerate([
+            [0, 1000, 2000, 3000, 4000],
+            [0, 1500, 2500, 3500, 4500],
+            [0, 2000, 3000, 4000],
+            [0, 2500, 3500, 4500, 5500],
+            [0, 3000, 4000, 5000],
+            [0, 3500, 4500, 5500, 6500],
+            [0, 4000, 5000, 6000],
+            [0, 4500, 5500, 6500, 7500],
+            [0, 5000, 6000, 7000, 8000, 9000],
+            [0, 5500, 6500, 7500, 8500],
+        ])] +
+        [("ListPriceDiamonSkinChar%d" % (i + 1), prices) for i, prices in enumerate([
+            [0, 20, 40, 60, 80],
+            [0, 25, 45, 65, 85],
+            [0, 30, 50, 70],
+            [0, 35, 55, 75, 95],
+            [0, 40, 60, 80],
+            [0, 45, 65, 85, 105],
+            [0, 50, 70, 90],
+            [0, 55, 75, 95, 115],
+            [0, 60, 80, 100, 120, 140],
+            [0, 65, 85, 105, 125],
+        ])] +
+        [("ListPriceDiamondCharacter", [0, 60, 80, 100, 120, 150, 180, 220, 260, 300])]),
+    "PowerIngame": {"canPower": True, "countTimePower": 10.0, "countTimeNormal": 20.0, "powerValue": 1.5},
+    "ShopItemIngame": {"HealthPackDiamond": 5, "RocketDiamond": 8, "ShieldDiamond": 6, "ShockwareDiamond": 7},
+    # The joystick a player has before picking one in the settings: floating.
+    "SettingConfig": {"FixedJoystick": False},
+    "api_infor": {
+        "IsEnableDebug": True,
+        "IsUseBanner": True,
+        "IsUseInterstitial": True,
+        "IsUseReward": True,
+        "IsMuteMaxAds": False,
+        "useAdaptiveBanner": "",
+        "InterstitialInterval": 60,
+        "TimeLoading": 1.5,
+    },
+}
+
+
 def physics_layers():
     names = [""] * (max(PHYSICS_LAYERS) + 1)
     for index, name in PHYSICS_LAYERS.items():
@@ -297,6 +345,7 @@ def build():
         for (t, name, label, detail) in ITEMS]}
 
     files["PhysicsLayers"] = physics_layers()
+    files["RemoteDefaults"] = REMOTE_DEFAULTS
     return files
 
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "battle/ZombieModeManager.h"
 #include "battle_ui/GamePlayUI.h"
 #include "battle_ui/GameplayMenu.h"
 #include "data/GameData.h"
@@ -117,7 +118,7 @@ void SettingPopup::ShowToggles() {
         {soundToggle.get(), data->SoundFX()},
         {musicToggle.get(), data->Music()},
         {vibrateToggle.get(), data->Vibrate()},
-        {joystickToggle.get(), data->FixedJoystick()},
+        {joystickToggle.get(), ZombieModeManager::IsFixedJoystickSetting()},
     };
     for (const auto& [toggle, on] : shown) {
         if (!toggle) continue;
@@ -210,7 +211,7 @@ void SettingPopup::ToggleVibrate() {
 void SettingPopup::ToggleJoystick() {
     if (!joystickToggle) return;
     SetOffMark(joystickToggle.get());
-    if (GameData* data = GameData::I()) data->SetFixedJoystick(joystickToggle->isOn());
+    if (GameData* data = GameData::I()) data->ChooseFixedJoystick(joystickToggle->isOn());
     EventDispatcherExtension::PostEvent(this, EventID::UpdateSetting);
     TrackSetting("fixed", joystickToggle->isOn());
 }

@@ -14,6 +14,7 @@ namespace {
 constexpr const char* kBuyCharacterConfig = "BuyCharacterConfig";
 constexpr const char* kPowerIngame = "PowerIngame";
 constexpr const char* kShopItemIngame = "ShopItemIngame";
+constexpr const char* kSettingConfig = "SettingConfig";
 
 template <class Record>
 void ReadDefault(const nlohmann::json& asset, const char* key, Record& out) {
@@ -65,12 +66,14 @@ void FirebaseRemote::LoadEditorDefaults() {
     ReadDefault(*asset, kBuyCharacterConfig, buyCharacterConfigDF);
     ReadDefault(*asset, kPowerIngame, powerIngameDF);
     ReadDefault(*asset, kShopItemIngame, shopItemIngameDF);
+    ReadDefault(*asset, kSettingConfig, settingConfigDF);
 }
 
 void FirebaseRemote::InitDefault() {
     buyCharacterConfig = buyCharacterConfigDF;
     powerIngame = powerIngameDF;
     shopItemIngame = shopItemIngameDF;
+    settingConfig = settingConfigDF;
 }
 
 void FirebaseRemote::Init() {
@@ -126,6 +129,7 @@ void FirebaseRemote::SetupDefaultConfig() {
     defaults[kBuyCharacterConfig] = RecordToText(buyCharacterConfigDF);
     defaults[kPowerIngame] = RecordToText(powerIngameDF);
     defaults[kShopItemIngame] = RecordToText(shopItemIngameDF);
+    defaults[kSettingConfig] = RecordToText(settingConfigDF);
     // A copy: a hook may add hooks.
     const auto hooks = OnSetDefault.get();
     for (const auto& h : hooks)
@@ -138,6 +142,7 @@ void FirebaseRemote::GetRemoteData() {
     ReadRemoteRecord(kBuyCharacterConfig, buyCharacterConfig, buyCharacterConfigDF);
     ReadRemoteRecord(kPowerIngame, powerIngame, powerIngameDF);
     ReadRemoteRecord(kShopItemIngame, shopItemIngame, shopItemIngameDF);
+    ReadRemoteRecord(kSettingConfig, settingConfig, settingConfigDF);
     const auto hooks = OnSetDataCompleted.get();
     for (const auto& h : hooks)
         if (h.owner) h.hook();

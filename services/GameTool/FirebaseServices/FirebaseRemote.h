@@ -51,6 +51,7 @@ public:
     BuyCharacterConfig buyCharacterConfig, buyCharacterConfigDF;
     PowerIngame powerIngame, powerIngameDF;
     ShopItemIngame shopItemIngame, shopItemIngameDF;
+    SettingConfig settingConfig, settingConfigDF;
 
     // Set when the service start-up finished, also after a failed one.
     static inline engine::services::RunScoped<bool> IsFirebaseInitCompleted{false};

@@ -92,4 +92,15 @@ struct ShopItemIngame {
     }
 };
 
+// Key "SettingConfig": the joystick kind a player gets before picking one in
+// the settings (true: the fixed joystick, false: the floating one).
+struct SettingConfig {
+    bool FixedJoystick = false;
+
+    template <class Self, class Visit>
+    static void Fields(Self& r, Visit&& visit) {
+        visit("FixedJoystick", r.FixedJoystick);
+    }
+};
+
 }  // namespace Brelvo::FirebaseService

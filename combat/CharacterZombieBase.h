@@ -16,6 +16,7 @@
 // What the member needs of the running battle (follow point, joystick, shoot
 // flags, the squad lists) comes through ISquadBattleState; without a battle
 // state it neither moves nor fires. Main thread only; delays are scaled time.
+#include <any>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -290,6 +291,30 @@ protected:
     CharacterZombieBase() = default;
 
     // --- Helpers of the member's body (CharacterZombieBase.cpp) ---
+    // The stats row for the character's saved level: row 0 with its health
+    // and damage grown to that level (level 1 when not owned).
+    CharacterStatsInfo StatsRowForSavedLevel() const;
+    void ApplyStatsRow(const CharacterStatsInfo& row);
+    // skinID, characterID and the saved record read again from the progress.
+    void ReadSkinAndIdFromProgress();
+    // The nearest of `list` to the member, the earlier one on a tie.
+    engine::GameObject* GetClosestEnemy(const std::vector<engine::Ref<engine::GameObject>>& list) const;
+    engine::Vec2 Position2D() const;
+    // Gate reached: the member stops and, when `dance`, dances before it
+    // teleports; otherwise it teleports at once.
+    void SetStatusMoveGateCompleted(bool dance = true);
+    void TeleportCharacter();
+    void OnChangeSkin(engine::Component* sender, const std::any& param);
+    void OnUpdatePlayerStats(engine::Component* sender, const std::any& param);
+    void OnChangeSkinIngame(engine::Component* sender, const std::any& param);
+    engine::Sequence DelayTimeFindEnemy();
+    engine::Sequence WaitEndAnimShooting();
+    engine::Sequence WaitEndAnimShootingIdle();
+    engine::Sequence WaitMoveGateCompleted();
+    engine::Sequence WaitSetSkinCharacter(int id);
+    void PlayWinDanceOrIdle(const std::string& idleName);
+    bool listening_ = false;
+    bool teleported_ = false;
 
     // --- Helpers of survival (CharacterZombieBaseHealth.cpp) ---
     // The health bar shows (current, maximum).

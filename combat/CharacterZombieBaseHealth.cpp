@@ -191,6 +191,7 @@ void CharacterZombieBase::ActiveShield() {
     engine::SkeletonAnimation* bubble = skeletonShield.get();
     if (!bubble || bubble->gameObject().activeSelf()) return;
     bubble->gameObject().SetActive(true);
+    bubble->renderer.enabled = true;
     if (bubble->state.SetAnimation(0, "spawn", false)) bubble->state.AddAnimation(0, "idle", true, 0);
     if (CharacterAudioController* audio = characterAudioControl.get()) audio->ShotAudioClip("ShieldBattle");
 }
@@ -217,6 +218,8 @@ void CharacterZombieBase::Dead() {
     if (living) living->renderer.enabled = false;
     if (corpse) {
         if (living) corpse->transform().SetLocalScale(living->transform().localScale());
+        // Templates may keep the corpse switched off or only undrawn: both go.
+        corpse->gameObject().SetActive(true);
         corpse->renderer.enabled = true;
     }
     if (CanvasCharacterController* bar = canvasCharacterController.get()) bar->gameObject().SetActive(false);
@@ -316,7 +319,10 @@ void CharacterZombieBase::Revive() {
     dameShoot = TruncateToInt32(static_cast<float>(originalDameShoot));
     shootSpeed = originalShootSpeed;
     if (engine::SkeletonAnimation* living = mainSkeleton.get()) living->renderer.enabled = true;
-    if (engine::SkeletonAnimation* corpse = deadSkeleton.get()) corpse->renderer.enabled = false;
+    if (engine::SkeletonAnimation* corpse = deadSkeleton.get()) {
+        corpse->renderer.enabled = false;
+        corpse->gameObject().SetActive(false);
+    }
     if (CanvasCharacterController* bar = canvasCharacterController.get()) bar->gameObject().SetActive(true);
     if (engine::SpriteRenderer* shadow = shadowFakeSpriteRender.get())
         shadow->transform().SetLocalPosition({posShadowFakeSaved.x, posShadowFakeSaved.y, 0});

@@ -115,7 +115,7 @@ TEST_F(SurvivalTest, DeathShowsTheCorpseFacingTheSameWayAndSwitchesEverythingOff
     EXPECT_FALSE(m->charCollider->enabled());
     EXPECT_EQ(m->charRigidBody->bodyType(), engine::BodyType::Kinematic);
     EXPECT_FALSE(m->mainSkeleton->renderer.enabled);
-    EXPECT_TRUE(m->deadSkeleton->renderer.enabled);
+    EXPECT_TRUE(m->deadSkeleton->gameObject().activeSelf() && m->deadSkeleton->renderer.enabled);
     EXPECT_FLOAT_EQ(m->deadSkeleton->transform().localScale().x, -0.6f);
     ASSERT_NE(m->deadSkeleton->state.GetCurrent(0), nullptr);
     EXPECT_EQ(m->deadSkeleton->state.GetCurrent(0)->name(), "die_red");
@@ -202,7 +202,7 @@ TEST_F(SurvivalTest, ReviveBringsTheDeadBackWithFullHealthBaseStatsAndTheLongerS
     EXPECT_FLOAT_EQ(m->percentCriticalDamage, 5);
     EXPECT_FLOAT_EQ(m->shootSpeed, 1);
     EXPECT_TRUE(m->mainSkeleton->renderer.enabled);
-    EXPECT_FALSE(m->deadSkeleton->renderer.enabled);
+    EXPECT_FALSE(m->deadSkeleton->gameObject().activeSelf());
     EXPECT_TRUE(m->canvasCharacterController->gameObject().activeSelf());
     EXPECT_FLOAT_EQ(m->shadowFakeSpriteRender->transform().localPosition().x, 0);
     EXPECT_TRUE(m->charCollider->enabled());

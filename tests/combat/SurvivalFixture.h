@@ -35,9 +35,7 @@
 
 namespace survivaltest {
 
-// The smallest weapon class. Its frame only steps the buff and debuff lists
-// as the member's own frame does (frozen while dead, won or lost); moving,
-// aiming and firing are not under test here.
+// The smallest weapon class: it never fires.
 class TestMember : public CharacterZombieBase {
 public:
     void Shoot() override {}
@@ -45,12 +43,6 @@ public:
     void SpawnBulletShoot() override {}
     // The stats are the test's, not the roster's.
     void OnFirstFrame() override {}
-    void Tick() override {
-        if (isDead || isWin || isLose) return;
-        HandleDebuffs();
-        HandleBuffs();
-    }
-    void PhysicsTick() override {}
     void SetDeadPrivate() override { ++deadHooks; }
     void RevivePrivate() override { ++reviveHooks; }
     void DisableStatusPrivate() override { ++disableHooks; }
@@ -181,7 +173,7 @@ protected:
         };
         m->mainSkeleton = Skeleton("MainSkeleton");
         m->deadSkeleton = Skeleton("DeadSkeleton");
-        m->deadSkeleton->renderer.enabled = false;
+        m->deadSkeleton->gameObject().SetActive(false);
         m->skeletonShield = Skeleton("ShieldSkeleton");
         m->skeletonShield->gameObject().SetActive(false);
         m->mainSkeleton->transform().SetLocalScale({-0.6f, 0.6f, 0.6f});

@@ -317,4 +317,11 @@ protected:
     bool teleported_ = false;
 
     // --- Helpers of survival (CharacterZombieBaseHealth.cpp) ---
+    // The health bar shows (current, maximum).
+    void RefreshHealthBar();
+    // `target` off, and on again after 1 s of real time, even if the member
+    // dies meanwhile.
+    void SwitchOffForAWhile(engine::GameObject& target);
+    // "DelayCanAim": unhittable for `seconds` after an absorbed hit.
+    engine::Sequence DelayCanAim(float seconds);
 };

@@ -142,8 +142,8 @@ TEST_F(GameDataTest, RecordKeysAreTheFieldNamesInDeclaredOrder) {
         "timeSpinFree", "TimeSpin", "numberSpin", "timeEventFree", "TimeEvent", "indexUpgradeMagnet",
         "ListItemIngameData", "ListItemIngameSlotEquiped", "ListBossDefeatInLevel", "CountRewardLottery",
         "LevelShowLottery", "LevelTryCharacter", "ListCharacterTryShowed", "ListPersonalItemData",
-        "timeResetPersonal"};
-    ASSERT_EQ(expected.size(), 59u);
+        "timeResetPersonal", "FixedJoystickChosen"};
+    ASSERT_EQ(expected.size(), 60u);
     Start();
     std::vector<std::string> keys;
     const OJson stored = Stored();
@@ -207,6 +207,11 @@ TEST_F(GameDataTest, ReadingKeepsTheConstructorsValueForWhatIsMissingOrMisshapen
          }},
         {"no ListPersonalItemData: empty", {{"Coin", 1}},
          [](const GameDataSave& d) { EXPECT_TRUE(d.ListPersonalItemData.empty()); }},
+        {"a save from before the joystick choice was kept: not chosen, the fixed flag kept",
+         {{"FixedJoystick", true}}, [](const GameDataSave& d) {
+             EXPECT_FALSE(d.FixedJoystickChosen);
+             EXPECT_TRUE(d.FixedJoystick);
+         }},
         {"unknown members are ignored", {{"NotAField", 1}, {"Coin", 7}}, [](const GameDataSave& d) {
              EXPECT_EQ(d.Coin, 7);
          }},
@@ -431,6 +436,7 @@ TEST_F(GameDataTest, EveryPropertyWriteIsSavedAtOnceAndReadBackAfterARestart) {
         {"MusicVolume", [](G& g) { g.SetMusicVolume(0.5f); }, [](const G& g) { return OJson(g.MusicVolume()); }, 0.5},
         {"SoundFXVolume", [](G& g) { g.SetSoundFXVolume(0.75f); }, [](const G& g) { return OJson(g.SoundFXVolume()); }, 0.75},
         {"FixedJoystick", [](G& g) { g.SetFixedJoystick(true); }, [](const G& g) { return OJson(g.FixedJoystick()); }, true},
+        {"FixedJoystickChosen", [](G& g) { g.ChooseFixedJoystick(false); }, [](const G& g) { return OJson(g.FixedJoystickChosen()); }, true},
         {"FirstPlay", [](G& g) { g.SetFirstPlay(true); }, [](const G& g) { return OJson(g.FirstPlay()); }, true},
         {"FirstDate", [](G& g) { g.SetFirstDate("2020-01-02 03:04:05"); }, [](const G& g) { return OJson(g.FirstDate()); }, "2020-01-02 03:04:05"},
         {"SubDate", [](G& g) { g.SetSubDate("2021-01-02 03:04:05"); }, [](const G& g) { return OJson(g.SubDate()); }, "2021-01-02 03:04:05"},

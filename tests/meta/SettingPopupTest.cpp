@@ -270,7 +270,7 @@ TEST_F(SettingPopupTest, OpensAtHomeShowingTheSavedSettingsAndPausesTheGame) {
     Data().SetSoundFX(false);
     Data().SetMusic(true);
     Data().SetVibrate(false);
-    Data().SetFixedJoystick(true);
+    Data().ChooseFixedJoystick(true);
     probe.writes = 0;
 
     SettingPopup* popup = Open(false);
@@ -307,7 +307,7 @@ TEST_F(SettingPopupTest, ReopeningAfterTheSettingsChangedElsewhereRecordsNothing
     // The handlers are attached now; the saved settings change behind the popup.
     Data().SetSoundFX(false);
     Data().SetVibrate(false);
-    Data().SetFixedJoystick(true);
+    Data().ChooseFixedJoystick(true);
     probe.writes = 0;
     backend->events.clear();
 

@@ -480,7 +480,7 @@ TEST_F(GameDataTest, EveryPropertyWriteIsSavedAtOnceAndReadBackAfterARestart) {
         {"timeResetPersonal", [](G& g) { g.SetTimeResetPersonal("2024-02-29 23:59:59"); }, [](const G& g) { return OJson(g.TimeResetPersonal()); }, "2024-02-29 23:59:59"},
         {"FirstOpen", [](G& g) { g.SetFirstOpen(false); }, [](const G& g) { return OJson(g.FirstOpen()); }, false},
     };
-    ASSERT_EQ(cases.size(), 50u);
+    ASSERT_EQ(cases.size(), 51u);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         GameData& data = Restart();

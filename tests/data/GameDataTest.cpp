@@ -436,7 +436,7 @@ TEST_F(GameDataTest, EveryPropertyWriteIsSavedAtOnceAndReadBackAfterARestart) {
         {"MusicVolume", [](G& g) { g.SetMusicVolume(0.5f); }, [](const G& g) { return OJson(g.MusicVolume()); }, 0.5},
         {"SoundFXVolume", [](G& g) { g.SetSoundFXVolume(0.75f); }, [](const G& g) { return OJson(g.SoundFXVolume()); }, 0.75},
         {"FixedJoystick", [](G& g) { g.SetFixedJoystick(true); }, [](const G& g) { return OJson(g.FixedJoystick()); }, true},
-        {"FixedJoystickChosen", [](G& g) { g.ChooseFixedJoystick(false); }, [](const G& g) { return OJson(g.FixedJoystickChosen()); }, true},
+        {"FixedJoystickChosen", [](G& g) { g.ChooseFixedJoystick(true); }, [](const G& g) { return OJson(g.FixedJoystickChosen()); }, true},
         {"FirstPlay", [](G& g) { g.SetFirstPlay(true); }, [](const G& g) { return OJson(g.FirstPlay()); }, true},
         {"FirstDate", [](G& g) { g.SetFirstDate("2020-01-02 03:04:05"); }, [](const G& g) { return OJson(g.FirstDate()); }, "2020-01-02 03:04:05"},
         {"SubDate", [](G& g) { g.SetSubDate("2021-01-02 03:04:05"); }, [](const G& g) { return OJson(g.SubDate()); }, "2021-01-02 03:04:05"},

@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/audio/AudioManager.h"
@@ -171,6 +172,44 @@ GameObject* MakeCountdownPanel(World& world, engine::Transform& parent) {
     return &panel;
 }
 
+// An on-screen joystick: a see-through touch zone carrying the control, a
+// round background and its handle. The fixed one sits at the bottom left;
+// the floating one takes the lower left of the screen and shows its
+// background where the finger (or the mouse) goes down. Arrow keys and WASD
+// steer either on desktop.
+engine::Joystick* MakeJoystick(World& world, engine::Transform& parent, engine::JoystickKind kind) {
+    const bool fixed = kind == engine::JoystickKind::Fixed;
+    RectTransform* zone = RectTransform::Create(world, fixed ? "FixedJoystick" : "FloatingJoystick", &parent);
+    if (fixed) {
+        zone->SetAnchors({0, 0}, {0, 0});
+        zone->SetSizeDelta({420, 420});
+        zone->SetAnchoredPosition({260, 320});
+    } else {
+        zone->SetAnchors({0, 0}, {0.6f, 0.45f});
+        zone->SetOffsetMin({0, 0});
+        zone->SetOffsetMax({0, 0});
+    }
+    auto* touch = zone->gameObject().AddComponent<engine::Image>();
+    touch->SetColor({0, 0, 0, 0});
+    touch->SetRaycastTarget(true);
+    RectTransform* background = RectTransform::Create(world, "Background", *zone);
+    background->SetSizeDelta({260, 260});
+    if (fixed) background->SetAnchoredPosition({0, 0});
+    auto* ring = background->gameObject().AddComponent<engine::Image>();
+    ring->SetColor({1, 1, 1, 0.22f});
+    ring->SetRaycastTarget(false);
+    RectTransform* handle = RectTransform::Create(world, "Handle", *background);
+    handle->SetSizeDelta({110, 110});
+    auto* knob = handle->gameObject().AddComponent<engine::Image>();
+    knob->SetColor({1, 1, 1, 0.6f});
+    knob->SetRaycastTarget(false);
+    auto* stick = zone->gameObject().AddComponent<engine::Joystick>();
+    stick->kind = kind;
+    stick->background = background;
+    stick->handle = handle;
+    return stick;
+}
+
 void BuildGamePlay(World& world) {
     engine::Log::Info("Scene GamePlay: building");
     // Progress first: the counters and every other reader find it loaded.
@@ -182,6 +221,11 @@ void BuildGamePlay(World& world) {
     Label(world, "Subtitle", ui, "Home", 64, {0, 40}, {1000, 100});
     Label(world, "Note", ui, "The squad is getting ready.", 40, {0, -80}, {1000, 80});
     GamePlayUI* display = canvas->AddComponent<GamePlayUI>();
+    // Both joysticks; the battle state shows the one the player's setting
+    // names. Until it has chosen, the floating one (the default) shows.
+    display->floatingJoystick_ = MakeJoystick(world, ui, engine::JoystickKind::Floating);
+    display->fixedJoystick_ = MakeJoystick(world, ui, engine::JoystickKind::Fixed);
+    display->fixedJoystick_->gameObject().SetActive(false);
     display->countdownPanel = MakeCountdownPanel(world, ui);
 
     // The counters at the top, which the reward fly-in aims at.

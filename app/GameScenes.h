@@ -20,7 +20,8 @@
 // "GamePlay", the play scene (home menu and battle), in this order:
 //   1. "GameData".
 //   2. "Canvas": CanvasManager, then the battle display GamePlayUI with its
-//      resume countdown panel (hidden); under it the titled screen that
+//      two joysticks (the fixed one hidden until the battle state chooses)
+//      and its resume countdown panel (hidden); under it the titled screen that
 //      stands for the home content until the home menu is built, and the
 //      coin and diamond counters (TextData) the reward fly-in aims at.
 //   3. "AudioManager".

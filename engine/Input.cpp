@@ -16,6 +16,11 @@ void Input::InjectPointerUp(Vec2 screen, int pointerId) {
     injected_.push_back({PointerPhase::Up, pointerId, screen, PointerButton::Left});
 }
 
+Vec2 Input::KeyboardDirectionOf(bool left, bool right, bool down, bool up) {
+    const Vec2 d{static_cast<float>(right) - static_cast<float>(left), static_cast<float>(up) - static_cast<float>(down)};
+    return d.Length() > 1 ? d.Normalized() : d;
+}
+
 bool Input::pointerHeld(int pointerId) const {
     auto it = pointers_.find(pointerId);
     return it != pointers_.end() && it->second.held;

@@ -57,6 +57,9 @@ public:
     // when no key is held. The backend sets it before each frame; the
     // joystick adds it on top of its on-screen control.
     void SetKeyboardDirection(Vec2 direction) { keyboardDirection_ = direction; }
+    // The direction of four held keys (left, right, down, up): each axis
+    // -1, 0 or 1 (opposite keys cancel), scaled to length 1 on diagonals.
+    static Vec2 KeyboardDirectionOf(bool left, bool right, bool down, bool up);
     Vec2 keyboardDirection() const { return keyboardDirection_; }
 
     // Engine use: applies the injected events to this frame's state.

@@ -109,12 +109,9 @@ private:
 
     static Vec2 KeyboardDirection() {
         const Uint8* keys = SDL_GetKeyboardState(nullptr);
-        auto held = [keys](SDL_Scancode a, SDL_Scancode b) { return keys[a] || keys[b]; };
-        Vec2 d{static_cast<float>(held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D)) -
-                   static_cast<float>(held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A)),
-               static_cast<float>(held(SDL_SCANCODE_UP, SDL_SCANCODE_W)) -
-                   static_cast<float>(held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S))};
-        return d.Length() > 1 ? d.Normalized() : d;
+        auto held = [keys](SDL_Scancode a, SDL_Scancode b) { return keys[a] != 0 || keys[b] != 0; };
+        return Input::KeyboardDirectionOf(held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A), held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D),
+                                          held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S), held(SDL_SCANCODE_UP, SDL_SCANCODE_W));
     }
 
     // Paused and unfocused go together on desktop, as they do when a phone

@@ -169,3 +169,54 @@ TEST_F(JoystickTest, SwitchingTheStickOffLetsGoOfThePointer) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the desktop window hands the engine: the left mouse button as
+// pointer -1 (down, moves while held, up) and the arrow keys or WASD as the
+// keyboard direction. The joystick steers by either, in the same frame.
+TEST_F(JoystickTest, TheDesktopMouseDragAndKeysSteerTheStick) {
+    constexpr int kMouse = -1;
+    stick->kind = engine::JoystickKind::Floating;
+    stick->useKeyboard = true;
+    zone->SetActive(false);
+    zone->SetActive(true);
+
+    const Vec2 press = Screen({60, 20});
+    input().InjectPointerDown(press, kMouse, engine::PointerButton::Left);
+    Frames(1);
+    EXPECT_TRUE(stick->held());
+    EXPECT_TRUE(background->gameObject().activeSelf());
+    input().InjectPointerMove(press + Vec2{0, -50}, kMouse);
+    Frames(1);
+    ExpectVec(stick->Direction(), {0, -1});
+    ExpectVec(handle->anchoredPosition(), {0, -50});
+    input().InjectPointerUp(press + Vec2{0, -50}, kMouse);
+    Frames(1);
+    EXPECT_FALSE(stick->held());
+    ExpectVec(stick->Direction(), {});
+
+    struct Keys {
+        const char* name;
+        bool left, right, down, up;
+        Vec2 expected;
+    };
+    const float d = 1 / std::sqrt(2.0f);
+    const Keys keys[] = {
+        {"none", false, false, false, false, {0, 0}},
+        {"right", false, true, false, false, {1, 0}},
+        {"up and left: one diagonal of length one", true, false, false, true, {-d, d}},
+        {"left and right cancel", true, true, false, false, {0, 0}},
+        {"all four", true, true, true, true, {0, 0}},
+        {"down", false, false, true, false, {0, -1}},
+    };
+    for (const Keys& k : keys) {
+        SCOPED_TRACE(k.name);
+        input().SetKeyboardDirection(engine::Input::KeyboardDirectionOf(k.left, k.right, k.down, k.up));
+        Frames(1);
+        ExpectVec(stick->Direction(), k.expected);
+        ExpectVec(handle->anchoredPosition(), k.expected * 50);
+    }
+}
+
+}  // namespace

@@ -178,6 +178,32 @@ TEST_F(FirebaseRemoteTest, ARemoteTextThatIsMissingUnparsableOrInvalidKeepsTheRe
     }
 }
 
+TEST_F(FirebaseRemoteTest, TheJoystickSettingStartsFromItsDefaultAndTakesAUsableRemoteValue) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> text;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {"no remote value: the asset's default", std::nullopt, false},
+        {"the fixed joystick", R"({"FixedJoystick":true})", true},
+        {"a text for the flag keeps the default", R"({"FixedJoystick":"yes"})", false},
+        {"not JSON keeps the default", "{FixedJoystick", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        if (c.text) Remote().SetServerValue("SettingConfig", *c.text);
+        FirebaseRemote& r = StartRemote();
+        EXPECT_FALSE(r.settingConfigDF.FixedJoystick);
+        UntilRead();
+        const auto defaults = Remote().defaults();
+        ASSERT_EQ(defaults.count("SettingConfig"), 1u);
+        EXPECT_EQ(defaults.at("SettingConfig"), Brelvo::FirebaseService::RecordToText(r.settingConfigDF));
+        EXPECT_EQ(r.settingConfig.FixedJoystick, c.expected);
+    }
+}
+
 TEST_F(FirebaseRemoteTest, HooksAddTheirDefaultsAndRunBeforeTheCompletionFlag) {
     StartRemote();
     auto* owner = eng().world().CreateObject("Owner")->AddComponent<engine::Component>();

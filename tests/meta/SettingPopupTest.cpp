@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/ZombieModeManager.h"
 #include "battle_ui/CountdownContinue.h"
 #include "battle_ui/GamePlayUI.h"
 #include "battle_ui/GameplayMenu.h"
@@ -45,6 +46,7 @@
 #include "framework/flow/SceneLoadManager.h"
 #include "meta/framework/SettingPopup.h"
 #include "meta/framework/SettingPopupTemplate.h"
+#include "services/GameTool/FirebaseServices/FirebaseRemote.h"
 #include "framework/audio/SliderAudio.h"
 #include "framework/core/TimeManager.h"
 #include "services/API.h"
@@ -430,6 +432,25 @@ TEST_F(SettingPopupTest, AChangeIsKeptAcrossARestartOfTheScene) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->vibrateToggle->isOn(), vibrate);
     EXPECT_EQ(again->joystickToggle->isOn(), fixed);
+}
+
+TEST_F(SettingPopupTest, UntilThePlayerChoosesTheJoystickToggleShowsTheRemoteDefault) {
+    auto* remote = eng().world().CreateObject("FirebaseRemote")->AddComponent<Brelvo::FirebaseService::FirebaseRemote>();
+    // The default in force now and after the fetch reads it back.
+    remote->settingConfigDF.FixedJoystick = true;
+    remote->settingConfig.FixedJoystick = true;
+    SettingPopup* popup = Open(true);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(Data().FixedJoystickChosen());
+    EXPECT_TRUE(popup->joystickToggle->isOn());  // the default the battle uses now
+    EXPECT_TRUE(ZombieModeManager::IsFixedJoystickSetting());
+
+    Tap(popup->joystickToggle);  // the player picks the floating one
+    EXPECT_FALSE(popup->joystickToggle->isOn());
+    EXPECT_TRUE(Data().FixedJoystickChosen());
+    EXPECT_FALSE(Data().FixedJoystick());
+    EXPECT_FALSE(ZombieModeManager::IsFixedJoystickSetting());  // the remote no longer decides
+    EXPECT_EQ(updateSettings, 1);
 }
 
 // ---- Closing ----------------------------------------------------------------------

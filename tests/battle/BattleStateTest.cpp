@@ -372,6 +372,80 @@ TEST_F(BattleTest, TheBattleStaysMutedUntilTheLastMutingPopupCloses) {
     EXPECT_EQ(events->Count(EventID::ChangeAudioFollowPopup), 3);
 }
 
+TEST_F(BattleTest, PlayStartsOnceAndFreesTheSquad) {
+    StandInWeapon* m = Join({0, 0});
+    battle->isJoystickMove = false;
+    EXPECT_FALSE(m->canShoot || m->canAim || m->canMove);
+    director->StartGame();
+    EXPECT_TRUE(director->phaseStarted);
+    EXPECT_TRUE(battle->isPlayGame);
+    EXPECT_TRUE(m->canShoot && m->canAim && m->canMove);
+    EXPECT_TRUE(battle->isJoystickMove);
+    m->canShoot = false;
+    battle->PlayGame();  // already playing: nothing
+    EXPECT_FALSE(m->canShoot);
+}
+
+TEST_F(BattleTest, TheTeammateCapFollowsTheOwnedHeroesAtEveryChangeOfTheSquad) {
+    EXPECT_EQ(director->maxCountCharacterTeamate, 5);
+    for (int id : {7, 3, 1, 8}) data->SetCharacterAvailable(id);
+    for (int id : {7, 3, 1}) data->UnlockCharacter(id);
+    StandInWeapon* m = Join({0, 0});
+    EXPECT_EQ(director->maxCountCharacterTeamate, 7);  // 4 owned + 3
+    data->UnlockCharacter(8);
+    battle->RemovePlayerToList(m);
+    EXPECT_EQ(director->maxCountCharacterTeamate, 8);
+}
+
+TEST_F(BattleTest, NewsForTheHomeViewNamesTheNextUnlockableHero) {
+    HomePopupNews::newCharacterAvailable = false;
+    battle->CheckNewCharacterRescue(0);  // owned already: no news
+    EXPECT_FALSE(battle->newCharacterAvailable);
+    battle->CheckNewCharacterRescue();
+    EXPECT_FALSE(HomePopupNews::newCharacterAvailable.get());
+
+    data->SetCharacterAvailable(7);  // the next hero of the roster order
+    battle->CheckNewCharacterRescue(9);
+    EXPECT_TRUE(battle->newCharacterAvailable);
+    EXPECT_EQ(battle->idNewCharacterRescue, 9);
+    battle->CheckNewCharacterRescue();
+    const int next = data->NextIdCharacterCanUnlock();
+    ASSERT_EQ(next, 7);  // not the hero that was rescued
+    EXPECT_TRUE(HomePopupNews::newCharacterAvailable.get());
+    EXPECT_EQ(HomePopupNews::newCharacterRescueID.get(), next);
+    EXPECT_EQ(battle->idNewCharacterRescue, next);
+}
+
+TEST_F(BattleTest, SkinPrizesGoOnlyToOwnedAliveHeroesWithSkinsLeftOncePerHero) {
+    data->SetCharacterAvailable(3);
+    data->UnlockCharacter(3);
+    Join({-2, 0});                              // Pistol, owned
+    Join({0, 0});                               // a second Pistol
+    Join({2, 0}, CharacterNameType::Archer);    // owned
+    Join({4, 0}, CharacterNameType::Gatling);   // not owned
+    EXPECT_EQ(battle->ListIdCharacterAliveCanGetSkin(), (std::vector<int>{0, 3}));
+    for (int skin = 1; skin < 5; ++skin) data->UnlockSkinByIdCharacterNotSelected(0, skin);
+    EXPECT_EQ(battle->ListIdCharacterAliveCanGetSkin(), (std::vector<int>{3}));
+}
+
+TEST_F(BattleTest, ThePowerCycleAlternatesItsPhasesOnTheDisplaysBar) {
+    Join({0, 0});
+    battle->limitTimeDeBuff = 2;
+    battle->limitTimeBuff = 2;
+    battle->StartSequence("DelayPow", battle->DelayPow());
+    arena().Seconds(7.05);
+    const std::vector<std::pair<int, int>> expected = {{1, 2}, {2, 2}, {1, 2}, {0, 2}, {1, 2}, {2, 2}};
+    EXPECT_EQ(display->powTimes, expected);
+    EXPECT_EQ(battle->characterPowing.get(), battle->listPlayerAlive[0].get());
+    battle->Pow(5);  // outside the alive list: ignored
+    EXPECT_EQ(battle->characterPowing.get(), battle->listPlayerAlive[0].get());
+}
+
+TEST_F(BattleTest, CreationOpensTheBattleSceneMenuAndTheMenuMusic) {
+    EXPECT_NE(CanvasManager::IsSpecificUIShown("MainUI/GameplayMenu"), nullptr);
+    EXPECT_EQ(AudioManager::Instance()->currentTrack, "BGMenu");
+}
+
 TEST_F(BattleTest, ListenersAreRemovedWithTheBattleState) {
     const int before = EventDispatcher::ListenerCount(EventID::PlayerDead);
     eng().world().Destroy(&battle->gameObject());

@@ -180,6 +180,17 @@ TEST_F(BuffTest, PoisonOnAnOpenMemberShowsItsEffectAndSlotAndCanKill) {
     EXPECT_TRUE(m->debuffs.empty());
 }
 
+TEST_F(BuffTest, APoisonTickThatKillsStopsTheHealDueInTheSameFrame) {
+    TestMember* m = MakeMember(1000);
+    m->currentHealth = 5;
+    std::make_shared<HealthBuff>(2, 4, 12.5f)->Apply(m, nullptr);
+    std::make_shared<PoisonDebuff>(2, 4, 5)->Apply(m, nullptr);
+    Frames(2, kDt);  // both start in this frame: debuffs first
+    EXPECT_TRUE(m->isDead);
+    EXPECT_EQ(m->currentHealth, 0) << "a corpse is not healed";
+    EXPECT_EQ(deaths.size(), 1u);
+}
+
 TEST_F(BuffTest, AnObjectWithoutAHolderOrAnOwnerDoesNothing) {
     TestMember* m = MakeMember(100);
     auto heal = std::make_shared<HealthBuff>(2, 4, 10);

@@ -265,7 +265,8 @@ void CharacterZombieBase::GetDirectionMoveJoystick() {
             }
         }
     }
-    if (aiPath) aiPath->SetMaxSpeed(isStopBotMoveCenter ? 0 : moveSpeed);
+    // A member that may not move yet (placed, not started) stands as a bot too.
+    if (aiPath) aiPath->SetMaxSpeed(isStopBotMoveCenter || !canMove ? 0 : moveSpeed);
 }
 
 void CharacterZombieBase::SetBot(bool bot) {

@@ -269,6 +269,15 @@ void CharacterZombieBase::GetDirectionMoveJoystick() {
     if (aiPath) aiPath->SetMaxSpeed(isStopBotMoveCenter || !canMove ? 0 : moveSpeed);
 }
 
+void CharacterZombieBase::RetargetAgent(engine::Transform* target) {
+    if (aiDestinationSetter) aiDestinationSetter->SetTarget(target);
+    // Ask for the new path now rather than at the agent's next repath.
+    if (target && aiPath) {
+        aiPath->SetDestination(target->position());
+        aiPath->SearchPath();
+    }
+}
+
 void CharacterZombieBase::SetBot(bool bot) {
     isBot = bot;
     if (bot) {
@@ -283,7 +292,7 @@ void CharacterZombieBase::SetTargetMainPlayerBot() {
     ISquadBattleState* battle = ISquadBattleState::Current();
     engine::Transform* target = battle ? battle->centralPosCharacter() : nullptr;
     if (aiPath) aiPath->SetEndReachedDistance(endReachedDistanceWithMainPlayer);
-    if (aiDestinationSetter) aiDestinationSetter->SetTarget(target);
+    RetargetAgent(target);
     if (target && aiPath) aiPath->SetCanMove(true);
 }
 
@@ -299,7 +308,7 @@ void CharacterZombieBase::SetFollowMoveDoor(engine::Transform* target, float end
         aiPath->SetMaxSpeed(4);
         aiPath->SetEndReachedDistance(endDistance);
     }
-    if (aiDestinationSetter) aiDestinationSetter->SetTarget(target);
+    RetargetAgent(target);
     if (target && aiPath) aiPath->SetCanMove(true);
 }
 
@@ -751,7 +760,7 @@ void CharacterZombieBase::SetBotMoveToPos(engine::Transform* gate) {
         aiPath->SetMaxSpeed(moveSpeed);
         aiPath->SetIsStopped(false);
     }
-    if (aiDestinationSetter) aiDestinationSetter->SetTarget(gate);
+    RetargetAgent(gate);
     if (gate && aiPath) aiPath->SetCanMove(true);
     if (gate && engine::Vec2::Distance(Position2D(), gate->position().xy()) <= kGateReachedAtOnce) {
         SetStatusMoveGateCompleted();

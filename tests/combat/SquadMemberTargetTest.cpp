@@ -216,3 +216,54 @@ TEST_F(SquadArenaTest, ShotsRollTheMembersDamage) {
 }
 
 }  // namespace
+
+namespace {
+
+using squadarena::SquadArenaTest;
+using squadarena::StandInWeapon;
+
+TEST_F(SquadArenaTest, TimedSearchFindsTargetsWhileTheFrameIsFrozen) {
+    StandInWeapon* idle = arena().SpawnMember(CharacterNameType::Pistol, {0, 0});
+    StandInWeapon* searching = arena().SpawnMember(CharacterNameType::Pistol, {0, 1});
+    idle->isWin = true;  // its frame does nothing
+    searching->isWin = true;
+    searching->StartFindEnemy();
+    auto* zombie = arena().SpawnZombie({4, 0}, false);
+    arena().Seconds(0.5);
+    EXPECT_FALSE(idle->HaveZombieTarget());
+    EXPECT_EQ(searching->GetEnemyTransformTarget(), &zombie->gameObject());
+    EXPECT_EQ(searching->RunningSequences("DelayTimeFindEnemy"), 1);
+}
+
+TEST_F(SquadArenaTest, PowerUpRescalesTheRunningShotExceptForWitchAndFlamethrower) {
+    arena().battle->shoot = true;
+    for (CharacterNameType kind : {CharacterNameType::Pistol, CharacterNameType::Witch, CharacterNameType::Flamethrower}) {
+        SCOPED_TRACE(std::string(ToString(kind)));
+        StandInWeapon* m = arena().SpawnMember(kind, {0, 0});
+        m->ActiveStatus();
+        m->SetShootSpeed(1.5f);
+        m->SetDameShoot(40);
+        m->SetPercentCriticalDamage(10);
+        arena().Frames(2);
+        ASSERT_TRUE(m->isShooting);
+        engine::TrackEntry* shot = m->mainSkeleton->state.GetCurrent(1);
+        ASSERT_NE(shot, nullptr);
+        ASSERT_FLOAT_EQ(shot->timeScale, 1.5f);
+        const bool rescales = kind == CharacterNameType::Pistol;
+
+        m->Pow();
+        EXPECT_EQ(m->dameShoot, 80);
+        EXPECT_FLOAT_EQ(m->percentCriticalDamage, 20);
+        EXPECT_FLOAT_EQ(m->shootSpeed, 3);
+        EXPECT_FLOAT_EQ(shot->timeScale, rescales ? 3.0f : 1.5f);
+        m->DePow();
+        EXPECT_EQ(m->dameShoot, 40);
+        EXPECT_FLOAT_EQ(m->percentCriticalDamage, 10);
+        EXPECT_FLOAT_EQ(m->shootSpeed, 1.5f);
+        EXPECT_FLOAT_EQ(shot->timeScale, 1.5f);
+        eng().world().Destroy(&m->gameObject());
+        arena().Frames(1);
+    }
+}
+
+}  // namespace

@@ -443,11 +443,13 @@ void CharacterZombieBase::InscreaseCurrentDameShootWithPercent(float p) {
 }
 
 void CharacterZombieBase::UpdateCharacterStats() {
+    // Without a stats row (no progress owner, no roster entry) the member
+    // keeps the stats it has rather than taking an empty row's zeros.
     if (config && config->FirstStatsRow()) {
         if (GameData* progress = GameData::I()) data = progress->GetCharacterData(config->id);
         info = StatsRowForSavedLevel();
+        ApplyStatsRow(info);
     }
-    ApplyStatsRow(info);
     SetCountBullet();
 }
 

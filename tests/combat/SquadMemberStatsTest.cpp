@@ -261,3 +261,19 @@ TEST_F(SquadArenaTest, MagnetGrowsWithItsUpgrade) {
 }
 
 }  // namespace
+
+namespace {
+
+using squadarena::SquadArenaTest;
+
+TEST_F(SquadArenaTest, StatsEventWithoutProgressKeepsTheStats) {
+    squadarena::StandInWeapon* m = arena().SpawnMember(CharacterNameType::Shotgun, {0, 0});
+    m->SetDameShoot(33);
+    EventDispatcher::PostEvent(EventID::UpdatePlayerStats, nullptr, CharacterNameType::Shotgun);
+    EXPECT_EQ(m->dameShoot, 33);
+    EXPECT_EQ(m->maxHealth, 100);
+    EXPECT_FLOAT_EQ(m->moveSpeed, 5);
+    EXPECT_FLOAT_EQ(m->rangeFindEnemy, 20);
+}
+
+}  // namespace

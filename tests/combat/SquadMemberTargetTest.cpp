@@ -17,7 +17,7 @@ namespace {
 using squadarena::SquadArenaTest;
 using squadarena::StandInWeapon;
 
-struct TargetSpec {
+struct TargetPlace {
     engine::Vec2 at;
     bool zombie = true;
     bool onScreen = true;
@@ -26,7 +26,7 @@ struct TargetSpec {
 struct TargetCase {
     const char* name;
     bool memberOnScreen;
-    std::vector<TargetSpec> targets;
+    std::vector<TargetPlace> targets;
     bool wallBetween;  // a wall across x = 3 from y = -3 to 3
     int expected;      // index into targets, -1 for none
 };
@@ -56,7 +56,7 @@ TEST_F(SquadArenaTest, TargetRules) {
         m->onBecamVisible = c.memberOnScreen;
         std::vector<engine::GameObject*> made;
         std::vector<engine::GameObject*> targets;
-        for (const TargetSpec& t : c.targets) {
+        for (const TargetPlace& t : c.targets) {
             engine::GameObject* go = t.zombie ? &arena().SpawnZombie(t.at, t.onScreen)->gameObject()
                                               : &arena().SpawnBox(t.at, t.onScreen)->gameObject();
             targets.push_back(go);

@@ -1,5 +1,7 @@
 #include "combat/Buff.h"
 
+#include <string>
+
 #include "combat/CharacterZombieBase.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -7,6 +9,16 @@
 namespace {
 
 float FrameTime() { return engine::Engine::Current().clock().deltaTime(); }
+
+// Seconds between ticks. A count of turns below 1 is bad data: one turn,
+// with a line naming the object.
+float TickPeriod(const char* what, float duration, int totalTurn) {
+    if (totalTurn < 1) {
+        engine::Log::Warning(std::string(what) + ": " + std::to_string(totalTurn) + " turns, one used");
+        totalTurn = 1;
+    }
+    return duration / static_cast<float>(totalTurn);
+}
 
 }  // namespace
 
@@ -108,7 +120,7 @@ void DamageBuff::Remove() {
 
 HealthBuff::HealthBuff(float duration, int totalTurn, float tickHealthPercent)
     : TickHealthPercent(tickHealthPercent),
-      TimeToHealth(duration / static_cast<float>(totalTurn)) {
+      TimeToHealth(TickPeriod("HealthBuff", duration, totalTurn)) {
     Duration = duration;
 }
 
@@ -168,7 +180,7 @@ void SpeedBuff::Remove() {
 // --- FlameDebuff --------------------------------------------------------
 
 FlameDebuff::FlameDebuff(float duration, int totalTurn, int64_t tickDame)
-    : TickDamage(tickDame), TimeToDamage(duration / static_cast<float>(totalTurn)) {
+    : TickDamage(tickDame), TimeToDamage(TickPeriod("FlameDebuff", duration, totalTurn)) {
     Duration = duration;
 }
 
@@ -204,7 +216,7 @@ void FlameDebuff::Remove() {
 // --- PoisonDebuff -------------------------------------------------------
 
 PoisonDebuff::PoisonDebuff(float duration, int totalTurn, int64_t tickDame)
-    : TickDamage(tickDame), TimeToDamage(duration / static_cast<float>(totalTurn)) {
+    : TickDamage(tickDame), TimeToDamage(TickPeriod("PoisonDebuff", duration, totalTurn)) {
     Duration = duration;
 }
 

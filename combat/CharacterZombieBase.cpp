@@ -265,7 +265,17 @@ void CharacterZombieBase::GetDirectionMoveJoystick() {
             }
         }
     }
-    if (aiPath) aiPath->SetMaxSpeed(isStopBotMoveCenter ? 0 : moveSpeed);
+    // A member that may not move yet (placed, not started) stands as a bot too.
+    if (aiPath) aiPath->SetMaxSpeed(isStopBotMoveCenter || !canMove ? 0 : moveSpeed);
+}
+
+void CharacterZombieBase::RetargetAgent(engine::Transform* target) {
+    if (aiDestinationSetter) aiDestinationSetter->SetTarget(target);
+    // Ask for the new path now rather than at the agent's next repath.
+    if (target && aiPath) {
+        aiPath->SetDestination(target->position());
+        aiPath->SearchPath();
+    }
 }
 
 void CharacterZombieBase::SetBot(bool bot) {
@@ -282,7 +292,7 @@ void CharacterZombieBase::SetTargetMainPlayerBot() {
     ISquadBattleState* battle = ISquadBattleState::Current();
     engine::Transform* target = battle ? battle->centralPosCharacter() : nullptr;
     if (aiPath) aiPath->SetEndReachedDistance(endReachedDistanceWithMainPlayer);
-    if (aiDestinationSetter) aiDestinationSetter->SetTarget(target);
+    RetargetAgent(target);
     if (target && aiPath) aiPath->SetCanMove(true);
 }
 
@@ -298,7 +308,7 @@ void CharacterZombieBase::SetFollowMoveDoor(engine::Transform* target, float end
         aiPath->SetMaxSpeed(4);
         aiPath->SetEndReachedDistance(endDistance);
     }
-    if (aiDestinationSetter) aiDestinationSetter->SetTarget(target);
+    RetargetAgent(target);
     if (target && aiPath) aiPath->SetCanMove(true);
 }
 
@@ -433,11 +443,13 @@ void CharacterZombieBase::InscreaseCurrentDameShootWithPercent(float p) {
 }
 
 void CharacterZombieBase::UpdateCharacterStats() {
+    // Without a stats row (no progress owner, no roster entry) the member
+    // keeps the stats it has rather than taking an empty row's zeros.
     if (config && config->FirstStatsRow()) {
         if (GameData* progress = GameData::I()) data = progress->GetCharacterData(config->id);
         info = StatsRowForSavedLevel();
+        ApplyStatsRow(info);
     }
-    ApplyStatsRow(info);
     SetCountBullet();
 }
 
@@ -750,7 +762,7 @@ void CharacterZombieBase::SetBotMoveToPos(engine::Transform* gate) {
         aiPath->SetMaxSpeed(moveSpeed);
         aiPath->SetIsStopped(false);
     }
-    if (aiDestinationSetter) aiDestinationSetter->SetTarget(gate);
+    RetargetAgent(gate);
     if (gate && aiPath) aiPath->SetCanMove(true);
     if (gate && engine::Vec2::Distance(Position2D(), gate->position().xy()) <= kGateReachedAtOnce) {
         SetStatusMoveGateCompleted();

@@ -300,6 +300,8 @@ protected:
     // The nearest of `list` to the member, the earlier one on a tie.
     engine::GameObject* GetClosestEnemy(const std::vector<engine::Ref<engine::GameObject>>& list) const;
     engine::Vec2 Position2D() const;
+    // The agent's target transform; a path to it is asked for at once.
+    void RetargetAgent(engine::Transform* target);
     // Gate reached: the member stops and, when `dance`, dances before it
     // teleports; otherwise it teleports at once.
     void SetStatusMoveGateCompleted(bool dance = true);

@@ -13,7 +13,7 @@
 #include "combat/CharacterAudioController.h"
 #include "combat/CharacterZombieBase.h"
 #include "combat/SquadBattleState.h"
-#include "data/AchivementController.h"
+#include "data/AchievementTriggers.h"
 #include "data/ItemIngameStatsConfig.h"
 #include "engine/DelayedCalls.h"
 #include "engine/Log.h"
@@ -78,14 +78,19 @@ void PooledEffect(NamePrefabPool key, engine::Vec3 position, float seconds) {
 
 // The list step shared by buffs and debuffs: update the active entries, take
 // the arriving ones in, drop the ending ones (first occurrence, by identity).
-template <class T>
+template <class T, class InPlay>
 void HandleList(std::vector<std::shared_ptr<T>>& active, std::vector<std::shared_ptr<T>>& arriving,
-                std::vector<std::shared_ptr<T>>& ending) {
+                std::vector<std::shared_ptr<T>>& ending, InPlay inPlay) {
     if (!active.empty()) {
         // An update may queue entries (its own end, a replacement) and may
-        // even end the member; the walk goes over this frame's entries.
+        // end the member: the walk goes over this frame's entries, and once
+        // the member is out of play (a poison tick killed it) the rest wait,
+        // so a corpse is never healed in its dying frame.
         const std::vector<std::shared_ptr<T>> snapshot = active;
-        for (const auto& entry : snapshot) entry->Update();
+        for (const auto& entry : snapshot) {
+            if (!inPlay()) break;
+            entry->Update();
+        }
     }
     active.insert(active.end(), arriving.begin(), arriving.end());
     arriving.clear();
@@ -243,8 +248,7 @@ void CharacterZombieBase::Dead() {
 
     SetDeadPrivate();
     if (ISquadBattleState* battle = ISquadBattleState::Current()) battle->RemovePlayerToList(this);
-    AchivementController* achievements = AchivementController::Instance();
-    for (std::string_view key : {"01", "02", "03"}) achievements->AddAchievementProgress(key, 1);
+    AchievementTriggers::SquadMemberDied();
     EventDispatcherExtension::PostEvent(this, EventID::PlayerDead, static_cast<engine::Component*>(this));
 }
 
@@ -359,7 +363,7 @@ void CharacterZombieBase::InscreaseMaxHealthWithPercent(float p) {
 }
 
 void CharacterZombieBase::InscreaseCurrentHealth(int v) {
-    currentHealth = std::min(maxHealth, SaturatingAdd(currentHealth, v));
+    currentHealth = std::clamp<int64_t>(SaturatingAdd(currentHealth, v), 0, std::max<int64_t>(maxHealth, 0));
     RefreshHealthBar();
 }
 
@@ -397,9 +401,13 @@ void CharacterZombieBase::ClearAllBuff() {
     expriedBuffs.clear();
 }
 
-void CharacterZombieBase::HandleDebuffs() { HandleList(debuffs, newDebuffs, expriedDebuffs); }
+void CharacterZombieBase::HandleDebuffs() {
+    HandleList(debuffs, newDebuffs, expriedDebuffs, [this] { return !isDead && !isWin && !isLose; });
+}
 
-void CharacterZombieBase::HandleBuffs() { HandleList(buffs, newBuffs, expriedBuffs); }
+void CharacterZombieBase::HandleBuffs() {
+    HandleList(buffs, newBuffs, expriedBuffs, [this] { return !isDead && !isWin && !isLose; });
+}
 
 // --- Status effects and slots -------------------------------------------------
 

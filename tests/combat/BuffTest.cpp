@@ -1,7 +1,9 @@
 // Buffs and debuffs on a squad member and on a zombie: their start, ticks
 // and end, replacement by a newer one of the same name, the shields they
 // meet, and the time scale they run on.
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,8 +16,7 @@ namespace {
 // The frames (counted from the one after Apply) in which `value` changed,
 // with the value after each.
 template <class Read>
-std::vector<std::pair<int, int64_t>> Changes(SurvivalTest* /*unused*/, int frames, Read read,
-                                             const std::function<void()>& frame) {
+std::vector<std::pair<int, int64_t>> Changes(int frames, Read read, const std::function<void()>& frame) {
     std::vector<std::pair<int, int64_t>> out;
     int64_t last = read();
     for (int i = 1; i <= frames; ++i) {
@@ -39,7 +40,7 @@ TEST_F(BuffTest, AHealthBuffHealsAtOnceThenEveryPeriodIncludingTheHealDueAtItsEn
     EXPECT_TRUE(m->buffHealthVFX) << "its effect goes on when applied";
     // Frame 1 takes it into the list, frame 2 is its first update; then every
     // 0.5 s (4 frames of 0.125 s), the last at 2 s, in its final frame.
-    const auto changes = Changes(this, 24, [m] { return m->currentHealth; }, [this] { Frame(); });
+    const auto changes = Changes(24, [m] { return m->currentHealth; }, [this] { Frame(); });
     const std::vector<std::pair<int, int64_t>> expected = {{2, 225}, {5, 350}, {9, 475}, {13, 600}, {17, 725}};
     EXPECT_EQ(changes, expected);
     EXPECT_TRUE(m->buffs.empty());
@@ -177,6 +178,17 @@ TEST_F(BuffTest, PoisonOnAnOpenMemberShowsItsEffectAndSlotAndCanKill) {
     EXPECT_FALSE(m->poisonDebuffVFX->isEmitting());
     Seconds(0.5f);
     EXPECT_TRUE(m->debuffs.empty());
+}
+
+TEST_F(BuffTest, APoisonTickThatKillsStopsTheHealDueInTheSameFrame) {
+    TestMember* m = MakeMember(1000);
+    m->currentHealth = 5;
+    std::make_shared<HealthBuff>(2, 4, 12.5f)->Apply(m, nullptr);
+    std::make_shared<PoisonDebuff>(2, 4, 5)->Apply(m, nullptr);
+    Frames(2, kDt);  // both start in this frame: debuffs first
+    EXPECT_TRUE(m->isDead);
+    EXPECT_EQ(m->currentHealth, 0) << "a corpse is not healed";
+    EXPECT_EQ(deaths.size(), 1u);
 }
 
 TEST_F(BuffTest, AnObjectWithoutAHolderOrAnOwnerDoesNothing) {

@@ -124,11 +124,15 @@ void ZombieModeManager::OnPlayerDead(engine::Component*, const std::any& param) 
 void ZombieModeManager::OnWin(engine::Component*, const std::any&) {
     Win();
     StopAllSequences();
+    // A cheer cut short here would otherwise keep every later cheer away
+    // after a revive.
+    isCheer = false;
 }
 
 void ZombieModeManager::OnLose(engine::Component*, const std::any&) {
     Lose();
     StopAllSequences();
+    isCheer = false;
 }
 
 void ZombieModeManager::OnUpdateSetting(engine::Component*, const std::any&) { ChangeJoystick(); }
@@ -344,6 +348,8 @@ void ZombieModeManager::Revive() {
         return;
     }
     characterDeadFinal.Reset();
+    // Back in play before the revive popup was due: it must not open now.
+    engine::CancelInvoke(*this, "ShowLose");
     revived->Revive();
     AddPlayerToList(revived);
     engine::Transform* gate = gateWalkTarget();

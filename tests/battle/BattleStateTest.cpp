@@ -160,6 +160,22 @@ TEST_F(BattleTest, ADeathWhileOthersLiveCheersOnceInThreeSeconds) {
     EXPECT_FALSE(battle->isCheer);
 }
 
+TEST_F(BattleTest, AfterARevivalDeathsCheerAgainAndTheRevivePopupDueEarlierStaysShut) {
+    StandInWeapon* a = Join({-2, 0});
+    StandInWeapon* b = Join({2, 0});
+    Play();
+    a->Dead();  // the cheer starts
+    arena().Seconds(0.5);
+    b->Dead();  // the loss stops it halfway
+    battle->Revive();  // before the revive popup was due
+    arena().Seconds(2.5);
+    EXPECT_EQ(OpenPopup("Popup/RevivePopup"), nullptr);
+    Join({0, 3});
+    b->Dead();
+    arena().Seconds(1.1);
+    EXPECT_EQ(CheerStarts(), 1);
+}
+
 TEST_F(BattleTest, ReviveAfterThreeDeathsBringsBackOnlyTheThirdWithTheLongerShieldAndLevelDamage) {
     StandInWeapon* first = Join({-3, 0});
     StandInWeapon* second = Join({0, 0});

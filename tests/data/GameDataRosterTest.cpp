@@ -15,6 +15,7 @@
 #include "engine/Templates.h"
 #include "engine/World.h"
 #include "tests/data/RosterFixture.h"
+#include "support/SquadArena.h"
 
 namespace {
 
@@ -267,33 +268,32 @@ TEST_F(GameDataRosterTest, UnlockFullSkinOwnsAndSelectsTheLast) {
 
 TEST_F(GameDataRosterTest, UnlockAllCharacterBringsTheMissingOnesIntoTheBattle) {
     GameData& data = Start();
-    int built = 0;
-    for (const CharConfig& c : data.charaterConfig->charConfig)
-        eng().templates().Register(c.objCharater, [&built, name = c.nameCharater](engine::World& world) {
-            ++built;
-            return world.CreateObject(name);
-        });
+    squadarena::SquadArena arena(eng());  // the members' real templates, stand-in weapons
     auto* battle = eng().world().CreateObject("Battle")->AddComponent<ZombieModeManager>();
     auto* director = eng().world().CreateObject("Level")->AddComponent<PhaseManager>();
     for (size_t k = 0; k < GameConfiguration::listIDCharacter.size(); ++k)
         director->slotPositions.push_back(engine::Vec2(2.5f * static_cast<float>(k), 3));
     // Character 0 already stands in the squad.
-    battle->AddPlayerToList(eng().world().CreateObject("Pistol"), 0);
+    CharacterZombieBase* first = arena.SpawnMember(CharacterNameType::Pistol, {0, 0});
+    ASSERT_NE(first, nullptr);
+    battle->AddPlayerToList(first);
 
     data.UnlockAllCharacter();
     EXPECT_TRUE(data.AllCharacterUnlocked());
     EXPECT_EQ(data.ListCharacterAvailableID().size(), 10u);
-    EXPECT_EQ(built, 9);
-    EXPECT_EQ(battle->listPlayerAlive().size(), 10u);
-    for (int id = 0; id < 10; ++id) EXPECT_TRUE(battle->HasCharacterStartSpawn(id)) << id;
+    EXPECT_EQ(battle->listPlayerAlive.size(), 10u);
+    std::set<CharacterNameType> kinds;
+    for (const auto& member : battle->listPlayerAlive) kinds.insert(member->type);
+    EXPECT_EQ(kinds.size(), 10u);  // nine newcomers, each once
     // Each newcomer stands 1.35 below its slot, under the level director.
-    for (const auto& member : battle->listPlayerAlive()) {
-        if (member.characterID == 0) continue;
-        const engine::Vec2 slot = director->GetPosSlotSpawnCharacter(member.characterID);
-        const engine::Vec3 at = member.member->transform().position();
-        EXPECT_FLOAT_EQ(at.x, slot.x) << member.characterID;
-        EXPECT_FLOAT_EQ(at.y, slot.y - 1.35f) << member.characterID;
-        EXPECT_EQ(member.member->transform().parent(), &director->transform());
+    for (const auto& member : battle->listPlayerAlive) {
+        if (member.get() == first) continue;
+        const int id = static_cast<int>(member->type);
+        const engine::Vec2 slot = director->GetPosSlotSpawnCharacter(id);
+        const engine::Vec3 at = member->transform().position();
+        EXPECT_FLOAT_EQ(at.x, slot.x) << id;
+        EXPECT_FLOAT_EQ(at.y, slot.y - 1.35f) << id;
+        EXPECT_EQ(member->transform().parent(), &director->transform());
     }
     EXPECT_EQ(Stored().listCharacterData.size(), 10u);
 }

@@ -625,15 +625,31 @@ void CharacterZombieBase::FindEnemy() {
         return;
     }
     listZombieFinded.clear();
+    // The nearest target in sight wins (the earlier one found on equal
+    // distances). Testing sight nearest first finds the same target as
+    // testing every candidate, but casts a ray only until the first clear
+    // line: a member facing a crowd casts one or two rays, not forty.
+    searchCandidates_.clear();
+    const engine::Vec3 feet = transform().position();
     for (engine::Collider* collider : listColliderZombie) {
         engine::GameObject& object = collider->gameObject();
-        const engine::Vec3 p = object.transform().position();
-        const engine::Vec2 end{p.x, p.y + 1};
-        for (SquadTarget* target : object.GetComponents<SquadTarget>()) {
-            if (physics.Linecast(eye, end, wallLayerMask)) continue;
+        // One entry per object: a second target component would add the
+        // same object at the same distance again.
+        for (const auto& component : object.components()) {
+            auto* target = dynamic_cast<SquadTarget*>(component.get());
+            if (!target || !target->IsAlive()) continue;
             if (onBecamVisible && !target->onBecamVisible()) continue;
-            listZombieFinded.emplace_back(&object);
+            searchCandidates_.push_back({&object, engine::Vec3::Distance(object.transform().position(), feet)});
+            break;
         }
+    }
+    std::stable_sort(searchCandidates_.begin(), searchCandidates_.end(),
+                     [](const SearchCandidate& a, const SearchCandidate& b) { return a.distance < b.distance; });
+    for (const SearchCandidate& candidate : searchCandidates_) {
+        const engine::Vec3 p = candidate.object->transform().position();
+        if (physics.LineBlocked(eye, {p.x, p.y + 1}, wallLayerMask)) continue;
+        listZombieFinded.emplace_back(candidate.object);
+        break;
     }
     zombieTransformTarget = GetClosestEnemy(listZombieFinded);
     if (zombieTransformTarget) {

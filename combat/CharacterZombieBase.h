@@ -105,6 +105,8 @@ public:
     float originalShootSpeed = 1;
     float shootSpeed = 1;
     float maxTimeUpdateFindEnemy = 0.2f;
+    // The target the last search settled on (none when nothing was in sight;
+    // kept as it was when nothing was in range at all).
     std::vector<engine::Ref<engine::GameObject>> listZombieFinded;
     engine::Ref<engine::GameObject> zombieTransformTarget;
     // Whether the last target found is a zombie (aim 1 above it) or a box.
@@ -291,6 +293,11 @@ protected:
     CharacterZombieBase() = default;
 
     // --- Helpers of the member's body (CharacterZombieBase.cpp) ---
+    struct SearchCandidate {
+        engine::GameObject* object;
+        float distance;
+    };
+    std::vector<SearchCandidate> searchCandidates_;  // kept between searches to save allocations
     // The stats row for the character's saved level: row 0 with its health
     // and damage grown to that level (level 1 when not owned).
     CharacterStatsInfo StatsRowForSavedLevel() const;

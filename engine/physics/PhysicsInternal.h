@@ -45,17 +45,6 @@ struct QueryFn : b2QueryCallback {
 template <class F>
 QueryFn(F) -> QueryFn<F>;
 
-template <class F>
-struct RayFn : b2RayCastCallback {
-    F fn;
-    explicit RayFn(F f) : fn(std::move(f)) {}
-    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
-        return fn(fixture, point, normal, fraction);
-    }
-};
-template <class F>
-RayFn(F) -> RayFn<F>;
-
 struct PhysicsImpl;
 
 struct BodyNode {

@@ -98,6 +98,9 @@ public:
     std::optional<RaycastHit> Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask = kAllLayers);
     // The first collider on the segment from `from` to `to` (a wall between two points).
     std::optional<RaycastHit> Linecast(Vec2 from, Vec2 to, LayerMask mask = kAllLayers);
+    // Whether Linecast would hit anything, answered at the first crossing
+    // found (cheaper for sight lines, which only need yes or no).
+    bool LineBlocked(Vec2 from, Vec2 to, LayerMask mask = kAllLayers);
     // Every active and enabled collider on the mask, by id.
     std::vector<Collider*> Colliders(LayerMask mask = kAllLayers, bool includeTriggers = true);
 

@@ -6,6 +6,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CircleCollider.h"
 #include "support/EngineFixture.h"
 #include "support/PhysicsWorlds.h"
 
@@ -152,10 +153,43 @@ TEST_F(QueryTest, LinecastTellsWhetherAWallStandsBetweenTwoPoints) {
         {{1, 0}, {1, 2.5f}, true},
         {{5, 0}, {5, 0}, false},    // a point in the open (the crate is not a wall)
         {{10, 1}, {10, 1}, true},   // a point inside the wall
+        {{10, 1}, {13, 1}, true},   // leaving the wall from inside it
+        {{5, 0}, {7, 0}, false},    // through the crate, which is no wall
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.y << " -> " << c.to.x << "," << c.to.y);
         EXPECT_EQ(physics().Linecast(c.from, c.to, kWall).has_value(), c.blocked);
+        EXPECT_EQ(physics().LineBlocked(c.from, c.to, kWall), c.blocked);
+    }
+}
+
+TEST_F(QueryTest, OverlapCircleCountsCirclesThatTouch) {
+    auto circle = [&](const char* name, Vec2 at, float radius, Vec2 offset) {
+        engine::GameObject* go = eng().world().CreateObject(name);
+        go->SetLayer(TestLayer::Item);
+        go->transform().SetPosition({at.x, at.y, 0});
+        auto* c = go->AddComponent<engine::CircleCollider>();
+        c->SetRadius(radius);
+        c->SetOffset(offset);
+        return go;
+    };
+    circle("near", {30, 0}, 0.5f, {0, 0});
+    circle("raised", {30, -2}, 0.5f, {0, 2});  // its circle sits where "near" is
+    physics().SyncTransforms();
+    struct Case {
+        Vec2 center;
+        float radius;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {{31.5f, 0}, 1.0f, "near raised"},   // touching: the reach is exactly 1.5
+        {{31.51f, 0}, 1.0f, ""},
+        {{30, 1.4f}, 0.95f, "near raised"},  // by the circles' centres, not the objects'
+        {{30, -2}, 1.0f, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.center.x << "," << c.center.y << " r " << c.radius);
+        EXPECT_EQ(Names(physics().OverlapCircleAll(c.center, c.radius, kItem)), c.expected);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "battle/CameraController.h"
 
+#include "combat/ProjectileBounds.h"
 #include "engine/CameraTweens.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
@@ -62,6 +63,8 @@ void CameraController::SetCameraFollow(bool follow) {
 void CameraController::SetCameraBoundaries(engine::CameraBounds* bounds) {
     cameraBounds = bounds;
     if (engine::CameraFollow* follow = Follow()) follow->SetBounds(bounds);
+    // Shots that leave the level's bounds go back to their pools.
+    ProjectileBounds::Lend(bounds);
 }
 
 float CameraController::CurrentOrthoSizeCam() {

@@ -131,6 +131,8 @@ public:
     virtual void SetAudioForBulletTrigger(TypeBulletTrigger /*kind*/) {}
 
 protected:
+    // Kind-specific set-up of `Fire` between arming and launch.
+    virtual void BeforeLaunch(const ShotRequest& /*request*/) {}
     // The base form of DestroyBullet: collider off, body stopped, particles
     // stopped (and hidden), then the hit sound.
     void StopBullet(TypeBulletTrigger kind);

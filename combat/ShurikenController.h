@@ -26,6 +26,9 @@ public:
     void SetAudioForBulletTrigger(TypeBulletTrigger kind) override;
     void OnHide() override;
 
+protected:
+    void BeforeLaunch(const ShotRequest& request) override;
+
 private:
     float spinEnd_ = 0;
 };

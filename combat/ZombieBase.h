@@ -11,6 +11,7 @@
 
 #include "combat/BuffDebuffType.h"
 #include "combat/SquadTarget.h"
+#include "engine/Math.h"
 #include "data/GameTypes.h"
 
 class Debuff;
@@ -18,12 +19,16 @@ class Debuff;
 class ZombieBase : public SquadTarget {
 public:
     ZombieType type = ZombieType::Normal;
+    bool isDead = false;
 
     Kind TargetKind() const override { return Kind::Zombie; }
 
     // One hit of `dame` (critical or not); the zombie's own rules decide
     // whether it counts.
     virtual void Hit(int64_t dame, bool isCritical) = 0;
+    // Pushed back along `direction` by a shot; slowed to `percent` of its speed.
+    virtual void PushHit(engine::Vec2 /*direction*/) {}
+    void Slowdown(float /*percent*/) {}
     // The zombie's debuff lists: a new debuff queued, an ending one queued.
     virtual void ApplyDebuff(std::shared_ptr<Debuff> debuff) = 0;
     virtual void RemoveDebuff(Debuff* debuff) = 0;

@@ -27,6 +27,10 @@
 // - Time: `Frames(n, dt)`, `Seconds(s, dt)`, `RunUntil(cond, maxSeconds)`;
 //   the physics step is 0.02 s, path searches are not time-budgeted.
 // - `AddWall` adds a wall and rescans the graph.
+// - `SpawnWeaponMember` builds a member with its kind's REAL weapon class
+//   (WeaponClasses); the stand-ins stay registered for the other spawns.
+//   The real classes take their projectiles, flames and beams from the
+//   pools: start a PoolingManager with the pools they need first.
 // SquadArenaTest adds `StartProgress()`: a progress owner (GameData) over a
 // fresh save with the shipped roster or a given one.
 #include <gtest/gtest.h>
@@ -45,6 +49,7 @@
 #include "combat/SquadBattleState.h"
 #include "combat/SquadMemberTemplate.h"
 #include "combat/SquadTarget.h"
+#include "combat/WeaponClasses.h"
 #include "combat/ZombieBase.h"
 #include "data/CharacterConfig.h"
 #include "data/GameData.h"
@@ -266,6 +271,24 @@ public:
         engine::GameObject* go = eng.templates().Instantiate(SquadMemberTemplate::TemplatePath(kind), nullptr, o);
         if (!go) return nullptr;
         auto* member = go->GetComponent<StandInWeapon>();
+        if (firstFrame) Frames(1);
+        return member;
+    }
+
+    // A member of `kind` with its real weapon class, from its template at
+    // `at`; past its first frame unless `firstFrame` is false. Null when the
+    // template failed.
+    CharacterZombieBase* SpawnWeaponMember(CharacterNameType kind, engine::Vec2 at, bool firstFrame = true) {
+        WeaponClasses::RegisterWeaponClasses();
+        engine::InstantiateOptions o;
+        o.position = engine::Vec3{at.x, at.y, 0};
+        engine::GameObject* go = eng.templates().Instantiate(SquadMemberTemplate::TemplatePath(kind), nullptr, o);
+        if (options.registerStandInWeapons)
+            RegisterStandInWeapons();
+        else
+            WeaponClasses::UnregisterWeaponClasses();
+        if (!go) return nullptr;
+        auto* member = go->GetComponent<CharacterZombieBase>();
         if (firstFrame) Frames(1);
         return member;
     }

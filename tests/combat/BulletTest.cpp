@@ -366,6 +366,18 @@ TEST_F(BulletTest, APooledProjectileStartsEveryFlightAfresh) {
     }
 }
 
+TEST_F(BulletTest, DamageBelowZeroCountsAsZero) {
+    Pools({NamePrefabPool::PistolBullet0, NamePrefabPool::PistolBulletHit0});
+    PushedZombie* z = Zombie({3, 0});
+    RecordingBox* box = Box({3, 3}, "WoodBoxBuff");
+    Fire(NamePrefabPool::PistolBullet0, {0, 0.4f}, 0, -40);
+    Fire(NamePrefabPool::PistolBullet0, {0, 3}, 0, -1);
+    Seconds(0.3);
+    ASSERT_EQ(z->hits.size(), 1u);
+    EXPECT_EQ(z->hits[0].dame, 0);
+    EXPECT_EQ(box->hits, std::vector<int64_t>{0});
+}
+
 TEST_F(BulletTest, AShotFromAMissingPoolFiresNothingAndSaysWhy) {
     Pools({NamePrefabPool::PistolBulletHit0});
     struct Case {

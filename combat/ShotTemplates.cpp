@@ -274,6 +274,8 @@ engine::GameObject* BuildChain(engine::World& world, NamePrefabPool key) {
     engine::GameObject* sound = world.CreateObject("LightningAudio", &root->transform());
     chain->characterAudioController = AddAudio(*sound);
     sound->SetActive(false);
+    // Off until its owner fires: the owner enables it per firing.
+    chain->SetEnabled(false);
     return root;
 }
 

@@ -12,7 +12,7 @@
 //                flash sprite and a burst of particles
 //   flashes      every "...MuzzleFlash<n>" key, LaserDroneFlash: a sprite
 //   flames       FlameThrowerBullet0..3 (FlameThrowerBulletController)
-//   chains       LightningChain (ChainLightning)
+//   chains       LightningChain (ChainLightning, its component off until fired)
 //   markers      LightningMissleTrigger
 // and the beam lines the chains instantiate (kLightningLine, kLightningLight,
 // kLaserLine). Projectiles are on the physics layer "Bullet" with a trigger

@@ -134,6 +134,27 @@ TEST_F(BulletTest, PushAndSlowOnlyWhereSet) {
     EXPECT_EQ(z->pushes.size(), 1u);
 }
 
+TEST_F(BulletTest, ASlowShotPassesOnlyItsSlowFactor) {
+    Pools({NamePrefabPool::TurretBulletSlow, NamePrefabPool::TurretBulletSlowHit});
+    struct Case {
+        float percent;
+        float time;  // stored with the factor; the zombie's own slow time holds
+    };
+    for (const Case& c : {Case{0.8f, 1}, Case{0.3f, 9}}) {
+        SCOPED_TRACE(c.percent);
+        PushedZombie* z = Zombie({3, 0});
+        BulletBase* b = Fire(NamePrefabPool::TurretBulletSlow, {0, 0.4f}, 0);
+        ASSERT_NE(b, nullptr);
+        b->SetSlowEffectConfig(c.percent, c.time);
+        Seconds(0.3);
+        ASSERT_EQ(z->hits.size(), 1u);
+        EXPECT_FLOAT_EQ(z->currentPercentSlow, c.percent);
+        Seconds(z->timeCountDownSlow + 0.1);
+        EXPECT_FLOAT_EQ(z->currentPercentSlow, 0);
+        eng().world().Destroy(&z->gameObject());
+    }
+}
+
 TEST_F(BulletTest, EveryFlameHitGivesItsOwnFreshDebuff) {
     Pools({NamePrefabPool::TurretBulletFlame, NamePrefabPool::TurretBulletFlameHit});
     PushedZombie* z = Zombie({3, 0});
@@ -343,6 +364,18 @@ TEST_F(BulletTest, APooledProjectileStartsEveryFlightAfresh) {
         b->speed = speed;
         go->SetActive(false);
     }
+}
+
+TEST_F(BulletTest, DamageBelowZeroCountsAsZero) {
+    Pools({NamePrefabPool::PistolBullet0, NamePrefabPool::PistolBulletHit0});
+    PushedZombie* z = Zombie({3, 0});
+    RecordingBox* box = Box({3, 3}, "WoodBoxBuff");
+    Fire(NamePrefabPool::PistolBullet0, {0, 0.4f}, 0, -40);
+    Fire(NamePrefabPool::PistolBullet0, {0, 3}, 0, -1);
+    Seconds(0.3);
+    ASSERT_EQ(z->hits.size(), 1u);
+    EXPECT_EQ(z->hits[0].dame, 0);
+    EXPECT_EQ(box->hits, std::vector<int64_t>{0});
 }
 
 TEST_F(BulletTest, AShotFromAMissingPoolFiresNothingAndSaysWhy) {

@@ -29,6 +29,8 @@ protected:
         end = eng().world().CreateObject("End");
         chain->SetStartPosTrans(&start->transform(), &end->transform());
         chain->SetDame(9, false, nullptr);
+        EXPECT_FALSE(chain->enabled());  // made off; its owner switches it on to fire
+        chain->SetEnabled(true);
     }
 
     void AimAt(engine::Vec2 p) {

@@ -93,9 +93,10 @@ inline std::vector<engine::GameObject*> ActiveOf(NamePrefabPool key) {
 }
 
 // Registers the shots' and the drone's templates (the projectile ones
-// wrapped with a LaunchRecorder) and starts a PoolingManager over their
-// pool entries. Clears the launch records.
-inline PoolingManager* StartWeaponPools(engine::Engine& eng) {
+// wrapped with a LaunchRecorder) and returns their pool entries, for a
+// PoolingManager started elsewhere (RealZombies takes them as extra pools).
+// Clears the launch records.
+inline std::vector<PoolingInfo> WeaponPoolEntries(engine::Engine& eng) {
     Launches().clear();
     engine::Templates& templates = eng.templates();
     ShotTemplates::Register(templates);
@@ -121,6 +122,12 @@ inline PoolingManager* StartWeaponPools(engine::Engine& eng) {
             return go;
         });
     }
+    return pools;
+}
+
+// The same entries under a PoolingManager of their own, built at once.
+inline PoolingManager* StartWeaponPools(engine::Engine& eng) {
+    std::vector<PoolingInfo> pools = WeaponPoolEntries(eng);
     auto* manager = eng.world().CreateObject("PoolingManager")->AddComponent<PoolingManager>();
     manager->gameObjectPoolingInfo = pools;
     manager->StartSpawnObject();

@@ -16,6 +16,7 @@
 #include "combat/PlayerZombieShotgunController.h"
 #include "combat/PlayerZombieTwoPistolController.h"
 #include "combat/PlayerZombieWitchController.h"
+#include "combat/ShurikenController.h"
 #include "combat/TriggerDamageEnemyController.h"
 #include "combat/WeaponFiring.h"
 #include "support/WeaponPools.h"
@@ -248,6 +249,30 @@ TEST_F(WeaponClassesTest, TwoPistolsAlternateMuzzlesAndRestartFromTheFirst) {
     EXPECT_FALSE(m->isShootHandLeft);
     m->SpawnBulletShoot();
     EXPECT_TRUE(near(lastFrom(), first));
+}
+
+// --- The shuriken's spin ------------------------------------------------------
+
+TEST_F(WeaponClassesTest, ShurikenSpinsTheWayTheMemberFaces) {
+    CharacterZombieBase* m = Member(CharacterNameType::Shuriken);
+    ASSERT_NE(m, nullptr);
+    auto lastStar = [] {
+        for (auto it = weapontest::Launches().rbegin(); it != weapontest::Launches().rend(); ++it)
+            if (it->key == NamePrefabPool::Shuriken0) return dynamic_cast<ShurikenController*>(it->bullet.get());
+        return static_cast<ShurikenController*>(nullptr);
+    };
+    struct Case {
+        float facing;  // the skeleton's x scale
+        float spinEnd;
+    };
+    for (const Case& c : {Case{0.6f, -360}, Case{-0.6f, 360}, Case{0, -360}}) {
+        m->mainSkeleton->transform().SetLocalScale({c.facing, 0.6f, 0.6f});
+        m->SpawnBulletShoot();
+        ShurikenController* star = lastStar();
+        ASSERT_NE(star, nullptr);
+        EXPECT_FLOAT_EQ(star->spinEndRotation(), c.spinEnd) << c.facing;
+        EXPECT_TRUE(star->inFlight());
+    }
 }
 
 // --- The flame ---------------------------------------------------------------

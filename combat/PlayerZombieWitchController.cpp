@@ -124,3 +124,12 @@ void PlayerZombieWitchController::DisableStatusPrivate() {
     CharacterZombieBase::DisableStatusPrivate();
     DeactiveLaser();
 }
+
+void PlayerZombieWitchController::OnRemove() {
+    CharacterZombieBase::OnRemove();
+    DeactiveLaser();
+    for (ChainLightning* beam : {chainLightningController1.get(), chainLightningController2.get()})
+        if (beam) beam->gameObject().SetActive(false);
+    chainLightningController1.Reset();
+    chainLightningController2.Reset();
+}

@@ -37,6 +37,10 @@ public:
     void ActiveLaser();
     void DeactiveLaser();
 
+    // The beams are the pool's: switched off and handed back when the witch
+    // goes away, so they are not left taken for ever.
+    void OnRemove() override;
+
 private:
     // Moves `end` to where a ray from `hand` towards the aim point first
     // meets `layerRaycastLaser`; leaves it when the ray meets nothing.

@@ -378,6 +378,19 @@ TEST_F(WeaponClassesTest, WitchBeamsFollowShootAndOnlyTheFirstHurts) {
     EXPECT_EQ(z->hits.size(), hits);
 }
 
+TEST_F(WeaponClassesTest, WitchGoneHandsHerBeamsBackToThePool) {
+    auto* m = dynamic_cast<PlayerZombieWitchController*>(Member(CharacterNameType::Witch));
+    ASSERT_NE(m, nullptr);
+    engine::Ref<ChainLightning> first = m->chainLightningController1;
+    engine::Ref<ChainLightning> second = m->chainLightningController2;
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(Active(NamePrefabPool::LightningChain).size(), 2u);
+    eng().world().Destroy(&m->gameObject());
+    arena().Frames(1);
+    ASSERT_TRUE(first && second);  // pooled objects, not destroyed with her
+    EXPECT_TRUE(Active(NamePrefabPool::LightningChain).empty());
+}
+
 TEST_F(WeaponClassesTest, WitchRaysThatMissKeepTheLastEndPoints) {
     auto* m = dynamic_cast<PlayerZombieWitchController*>(Member(CharacterNameType::Witch));
     ASSERT_NE(m, nullptr);

@@ -135,6 +135,19 @@ void ZombieBase::SpawInRoom(ZombieRoom* room, int level, bool tutorialZombie, bo
     isIdleZombieInHome = idleInHomeZombie;
     isSpawning = true;
     isPushing = false;
+    // Nothing of the last life carries over: a death stops the sequences that
+    // would have ended a slow or a pull, and the delayed debuff clean-up may
+    // not have run before the object went back to its pool.
+    engine::CancelInvoke(*this);
+    StopAllSequences();
+    ClearAllDebuff();
+    currentPercentSlow = 0;
+    isSuckIn = false;
+    isFollowPlayer = false;
+    moveRandom = true;
+    playerTrans.Reset();
+    listCharacterTarget.clear();
+    if (aiDestinationSetter) aiDestinationSetter->SetTarget(nullptr);
     if (myCollider) myCollider->SetEnabled(false);
     canAim = canAimStay = false;
     if (aiPath) aiPath->SetEnabled(false);
@@ -272,7 +285,15 @@ void ZombieBase::SetSortingLayer(const std::string& name) {
 }
 
 void ZombieBase::DisableAllVFX() {
+    DropLentFlame();
     if (flameDebuffVfx) flameDebuffVfx->Stop(true);
+}
+
+void ZombieBase::DropLentFlame() {
+    // The flame rides under the zombie; while the zombie sits in its pool the
+    // flame's pool counts it free and may hand it to another zombie. Once it
+    // is no longer ours it is not touched again; a new one is taken instead.
+    if (flameDebuffVfx && flameDebuffVfx->transform().parent() != &transform()) flameDebuffVfx.Reset();
 }
 
 void ZombieBase::SetupReference() {
@@ -730,6 +751,7 @@ void ZombieBase::HandleDebuffs() {
 
 void ZombieBase::SetActiveVFXBuffDebuff(BuffDebuffType buffType, bool active) {
     if (buffType != BuffDebuffType::FlameDebuff) return;
+    DropLentFlame();
     if (engine::ParticleSystem* vfx = flameDebuffVfx.get()) {
         if (active && !vfx->isPlaying()) vfx->Play(true);
         if (!active && vfx->isPlaying()) vfx->Stop(true);

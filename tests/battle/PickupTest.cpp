@@ -15,12 +15,19 @@
 #include "battle/CoinIngameController.h"
 #include "battle/ItemIngameControllerBase.h"
 #include "battle/PickupTemplates.h"
+#include "battle/BlackHoleIngameController.h"
+#include "battle/FreezeAreaIngameController.h"
+#include "battle/HealIngameController.h"
+#include "battle/RocketRainIngameController.h"
+#include "battle/ShieldIngameController.h"
+#include "battle/ShockwareIngameController.h"
 #include "battle/SmallCoinIngameController.h"
 #include "battle/SpritePickup.h"
 #include "battle/BattleFixture.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "framework/pool/PoolingManager.h"
 
 namespace {
@@ -96,6 +103,84 @@ protected:
     PoolingManager* pools = nullptr;
     UpdateItemCounter* updates = nullptr;
 };
+
+// ---- Templates and pools ---------------------------------------------------------------
+
+template <class T>
+bool Is(const ItemIngameControllerBase* p) {
+    return dynamic_cast<const T*>(p) != nullptr;
+}
+
+TEST_F(PickupTest, EveryPoolKeyBuildsItsKindAsAVisibleTrigger) {
+    struct Case {
+        K key;
+        bool (*kind)(const ItemIngameControllerBase*);
+        ItemIngameType type;
+        bool valueText;
+    } cases[] = {
+        {K::CoinIngame, Is<CoinIngameController>, ItemIngameType::Coin, true},
+        {K::BossCoinIngame, Is<CoinIngameController>, ItemIngameType::Coin, true},
+        {K::SmallCoin, Is<SmallCoinIngameController>, ItemIngameType::SmallCoin, true},
+        {K::BigCoin, Is<BigCoinIngameController>, ItemIngameType::BigCoin, true},
+        {K::BuffHealthItem, Is<BuffHealthItemController>, ItemIngameType::BuffHeal, false},
+        {K::BuffSpeedItem, Is<BuffSpeedItemController>, ItemIngameType::BuffSpeed, false},
+        {K::HealIngame, Is<HealIngameController>, ItemIngameType::Heal, true},
+        {K::ShockwareIngame, Is<ShockwareIngameController>, ItemIngameType::Shockware, true},
+        {K::RocketRainIngame, Is<RocketRainIngameController>, ItemIngameType::RocketRain, true},
+        {K::ShieldIngame, Is<ShieldIngameController>, ItemIngameType::Shield, true},
+        {K::BlackHoleIngame, Is<BlackHoleIngameController>, ItemIngameType::BlackHole, true},
+        {K::FreezeAreaIngame, Is<FreezeAreaIngameController>, ItemIngameType::FreezeArea, true},
+    };
+    ASSERT_EQ(PickupTemplates::Keys().size(), std::size(cases));
+    const std::vector<PoolingInfo> entries = PickupTemplates::PoolEntries();
+    ASSERT_EQ(entries.size(), std::size(cases));
+    const int itemLayer = engine::PhysicsWorld::Of(eng()).layers().NameToLayer("Item");
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(EnumName(c.key));
+        EXPECT_EQ(entries[i].namePrefab, c.key);
+        EXPECT_EQ(entries[i].prefab, PickupTemplates::TemplatePath(c.key));
+        EXPECT_GT(entries[i].countStartSpawn, 0);
+        ItemIngameControllerBase* p = Take(c.key, {0, 0});
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(c.kind(p));
+        EXPECT_EQ(p->itemIngameType, c.type);
+        EXPECT_EQ(p->gameObject().layer(), itemLayer);
+        ASSERT_TRUE(p->myCollider);
+        EXPECT_TRUE(p->myCollider->isTrigger());
+        ASSERT_TRUE(p->shadowFakeObj);
+        EXPECT_EQ(static_cast<bool>(p->valueText), c.valueText);
+        auto* sprite = p->GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->sortingLayerName(), "Character");
+        if (auto* own = dynamic_cast<SpritePickup*>(p)) {
+            EXPECT_EQ(own->spriteRender.get(), sprite);
+        }
+        // Every draw of a buff pickup stays among the characters; the others
+        // come to the front once taken.
+        p->SetOrderLayer("Item");
+        EXPECT_EQ(sprite->sortingLayerName(), c.valueText ? "Item" : "Character");
+        p->gameObject().SetActive(false);
+    }
+}
+
+TEST_F(PickupTest, MaxSlotRisesOnceAndPutsTheTextBack) {
+    ItemIngameControllerBase* p = Take(K::ShieldIngame, {0, 0});
+    const Vec3 home = p->valueText->transform().localPosition();
+    p->ActiveMaxSlotValueText();
+    EXPECT_TRUE(p->stillMovingMaxSlot);
+    EXPECT_EQ(p->valueText->text(), "MAX SLOT");
+    EXPECT_TRUE(p->valueText->gameObject().activeSelf());
+    Seconds(0.5);
+    const float midway = p->valueText->transform().localPosition().y;
+    p->ActiveMaxSlotValueText();  // still rising: nothing restarts
+    Frames(1);
+    EXPECT_GT(p->valueText->transform().localPosition().y, midway);
+    Seconds(0.6);
+    EXPECT_FALSE(p->stillMovingMaxSlot);
+    EXPECT_FALSE(p->valueText->gameObject().activeSelf());
+    EXPECT_EQ(p->valueText->transform().localPosition(), home);
+}
 
 // ---- What a coin pays -------------------------------------------------------------------
 

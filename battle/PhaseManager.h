@@ -101,7 +101,8 @@ public:
     // by StartGame.
     void StartSpawnSmallCoin();
     // Starts `WaitTimeSpawnBigCoin` when there are big-coin spots and the
-    // level is not complete. Called by StartGame.
+    // level is not complete (a wait already running starts again, so a
+    // level never gets two). Called by StartGame.
     void SpawnBigCoin();
     void StartSpawnCoinItem();
     // Starts `WaitTimeRespawnSmallCoin` for the spot unless the level is complete.

@@ -79,6 +79,8 @@ void PhaseManager::StartSpawnSmallCoin() {
 
 void PhaseManager::SpawnBigCoin() {
     if (listPosSpawnBigCoin.empty() || isCompletedAll) return;
+    // One big coin per level: a second call restarts the wait.
+    StopSequence("WaitTimeSpawnBigCoin");
     StartSequence("WaitTimeSpawnBigCoin", WaitTimeSpawnBigCoin());
 }
 

@@ -656,6 +656,19 @@ TEST_F(CoinSpotTest, TheBigCoinIsNotPlacedWhenTheLevelCompletesDuringTheDelay) {
     EXPECT_TRUE(Active(K::BigCoin).empty());
 }
 
+TEST_F(CoinSpotTest, ALevelGetsOneBigCoinHoweverOftenItIsAskedFor) {
+    director->listPosSpawnBigCoin = {Spot({30, 30})};
+    director->SpawnBigCoin();
+    Seconds(1);
+    director->SpawnBigCoin();
+    Seconds(4.5);
+    EXPECT_TRUE(Active(K::BigCoin).empty());  // the wait started again
+    Seconds(0.6);
+    EXPECT_EQ(Active(K::BigCoin).size(), 1u);
+    Seconds(2);
+    EXPECT_EQ(Active(K::BigCoin).size(), 1u);
+}
+
 TEST_F(CoinSpotTest, ARespawnWaitsUntilTheSpotIsOutOfView) {
     auto spot = Spot({1, 1});
     director->RespawnSmallCoin(spot.get());

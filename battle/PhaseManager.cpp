@@ -18,6 +18,15 @@ void PhaseManager::OnCreate() {
     ISquadSpawner::Register(this, this);
 }
 
+void PhaseManager::OnFirstFrame() {
+    const GameData* data = GameData::I();
+    const LevelDataInfo* row = data ? data->GetLevelDataInfo(data->CurrentLevel()) : nullptr;
+    if (row)
+        levelDataInfo = *row;
+    else
+        engine::Log::Warning("PhaseManager: no level economy table; the level keeps the default coin values");
+}
+
 void PhaseManager::OnRemove() {
     ISquadSpawner::Withdraw(this);
     SingletonBehaviour<PhaseManager>::OnRemove();
@@ -61,6 +70,8 @@ void PhaseManager::SpawnNewCharacter(int id) {
 void PhaseManager::StartGame() {
     phaseStarted = true;
     if (ZombieModeManager::Exists()) ZombieModeManager::Instance()->PlayGame();
+    StartSpawnSmallCoin();
+    SpawnBigCoin();
 }
 
 void PhaseManager::CheckCompletedAll() {

@@ -12,12 +12,20 @@
 // `CheckCompletedAll` (the current room's kills, missions and bosses, which
 // set `isCompletedAll` and open the gate), and the boss level's skin prize
 // to `CheckWin`. Polled with `Exists`, never created through `Instance`.
+#include <cstdint>
 #include <vector>
 
 #include "battle/LevelType.h"
 #include "data/SquadSpawner.h"
+#include "data/ZombieLevelData.h"
+#include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Sequence.h"
 #include "framework/core/SingletonBehaviour.h"
+#include "framework/pool/NamePrefabPool.h"
+
+class ItemIngameControllerBase;
 
 class PhaseManager : public SingletonBehaviour<PhaseManager>, public ISquadSpawner {
 public:
@@ -35,8 +43,25 @@ public:
     // Squad size cap for teammate deliveries.
     int maxCountCharacterTeamate = kMinTeamateCap;
 
+    // ---- Level economy ----
+    // The economy row of the current level, read at the first frame.
+    LevelDataInfo levelDataInfo;
+    int64_t CoinPerLevel() const { return levelDataInfo.CoinPerLevel; }
+    int64_t DiamondPerLevel() const { return levelDataInfo.DiamondInLevel; }
+    int64_t CoinWinPerLevel() const { return levelDataInfo.WinMoney; }
+
+    // ---- Coin spots (PhaseManagerCoins.cpp) ----
+    std::vector<engine::Ref<engine::GameObject>> listPosSpawnSmallCoin;
+    std::vector<engine::Ref<engine::GameObject>> listPosSpawnBigCoin;
+    float delayTimeSpawnSmallCoin = 5;  // s, scaled
+    float delayTimeSpawnBigCoin = 5;    // s, scaled
+    // How far beyond the camera's view a spot must lie to count as out of view.
+    static constexpr float kCoinOutOfViewMargin = 2;
+
     // Lends the roster its way into the battle (SquadSpawner.h) while it lives.
     void OnCreate() override;
+    // Reads the level's economy row (the last row past the table's end).
+    void OnFirstFrame() override;
     void OnRemove() override;
     // SpawnNewCharacter, unless the battle state started the squad with `id`.
     void SpawnIntoBattle(int id) override;
@@ -69,4 +94,32 @@ public:
     void CheckWin();
     // The cap becomes the larger of 5 and the owned characters + 3.
     void CheckMaxCountSpawnCharacterTeamate();
+
+    // ---- Coins of the level (PhaseManagerCoins.cpp) ----
+    // A small coin from the pool SmallCoin at every spot, in list order, at
+    // once; a spot whose object is gone is skipped with a warning. Called
+    // by StartGame.
+    void StartSpawnSmallCoin();
+    // Starts `WaitTimeSpawnBigCoin` when there are big-coin spots and the
+    // level is not complete (a wait already running starts again, so a
+    // level never gets two). Called by StartGame.
+    void SpawnBigCoin();
+    void StartSpawnCoinItem();
+    // Starts `WaitTimeRespawnSmallCoin` for the spot unless the level is complete.
+    void RespawnSmallCoin(engine::GameObject* spot);
+    // After `delayTimeSpawnBigCoin`, unless the level is complete: one big
+    // coin at a random spot beyond the widened view on both axes, or at a
+    // random spot of the whole list when none is.
+    engine::Sequence WaitTimeSpawnBigCoin();
+    // After `delayTimeSpawnSmallCoin`, unless the level is complete: waits
+    // while the spot is inside the widened view on both axes, then places a
+    // small coin there.
+    engine::Sequence WaitTimeRespawnSmallCoin(engine::Ref<engine::GameObject> spot);
+
+private:
+    // One coin of `key` at the spot: placed, "Character" layer, collider on;
+    // null (with an error line) when the pool gives none or what it gives
+    // is not a pickup.
+    ItemIngameControllerBase* PlaceCoin(NamePrefabPool key, engine::Vec3 position);
+    void PlaceSmallCoin(engine::GameObject* spot);
 };

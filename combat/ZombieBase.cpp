@@ -789,6 +789,53 @@ void ZombieBase::ReportDeathToRoom() {
     if (ZombieRoom* room = roomController()) room->RespawZombie(this, waveID);
 }
 
+void ZombieBase::PlayAnimation(const std::string& name, bool loop, float timeScale, std::function<void()> onComplete) {
+    CharacterAnimationController* anim = characterAnimationControl.get();
+    if (anim && anim->HasAnimation(name)) {
+        anim->ResetAnimationState();
+        anim->SetAnimation(name, loop, timeScale, std::move(onComplete));
+        return;
+    }
+    if (anim) anim->currentAnimationState = name;
+    if (onComplete) engine::Invoke(*this, "AnimationEnd:" + name, 0, std::move(onComplete));
+}
+
+void ZombieBase::PlayAnimationWithEvent(const std::string& name, float timeScale, std::function<void()> onEvent,
+                                        std::function<void()> onComplete) {
+    CharacterAnimationController* anim = characterAnimationControl.get();
+    if (anim && anim->HasAnimation(name)) {
+        // The event callback stays on the wrapper: it is dropped at the end,
+        // so a later animation's events do not run this one's.
+        engine::Ref<CharacterAnimationController> held(anim);
+        anim->SetAnimationWithEvent(name, false, timeScale, std::move(onEvent),
+                                    [held, onComplete = std::move(onComplete)] {
+                                        if (held) held->eventCallBack = nullptr;
+                                        if (onComplete) onComplete();
+                                    });
+        return;
+    }
+    engine::Invoke(*this, "AnimationEnd:" + name, 0, [onEvent = std::move(onEvent), onComplete = std::move(onComplete)] {
+        if (onEvent) onEvent();
+        if (onComplete) onComplete();
+    });
+}
+
+void ZombieBase::PlayMeleeAnimation(const std::string& name, std::function<void()> onComplete) {
+    auto struck = std::make_shared<bool>(false);
+    PlayAnimationWithEvent(
+        name, attackSpeed,
+        [this, struck] {
+            if (*struck || isDead) return;
+            *struck = true;
+            if (attackCollider) attackCollider->Strike();
+        },
+        std::move(onComplete));
+}
+
+void ZombieBase::PlaySound(std::string_view name) {
+    if (characterAudioControl) characterAudioControl->ShotAudioClip(name);
+}
+
 void ZombieBase::ReturnToPool(float seconds) {
     if (PoolingManager::Exists()) {
         PoolingManager::Instance()->DisableObject(&gameObject(), seconds);
@@ -846,15 +893,16 @@ void WarnDropOnce(NamePrefabPool key, const char* what) {
     engine::Log::Warning(std::string("Zombie drop '") + std::string(ToString(key)) + "': " + what);
 }
 
-// A pooled pickup of `key` at `at`, or null (logged once) when there is no
-// pool or the object carries no pickup.
-DroppedPickup* TakePickup(NamePrefabPool key, engine::Vec3 at) {
+}  // namespace
+
+DroppedPickup* ZombieBase::TakePickup(NamePrefabPool key, engine::Vec3 at) {
     if (!PoolingManager::Exists()) {
         WarnDropOnce(key, "no pool manager; nothing dropped");
         return nullptr;
     }
     PoolingManager* pools = PoolingManager::Instance();
-    if (!pools->FindPool(key) && pools->spawned()) {
+    if (!pools->spawned()) pools->StartSpawnObject();
+    if (!pools->FindPool(key)) {
         WarnDropOnce(key, "no pool; nothing dropped");
         return nullptr;
     }
@@ -871,8 +919,6 @@ DroppedPickup* TakePickup(NamePrefabPool key, engine::Vec3 at) {
     }
     return pickup;
 }
-
-}  // namespace
 
 void ZombieBase::SpawnCoinDead() {
     if (isIdleZombieInHome || !hasInfo) return;

@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "combat/BuffDebuffType.h"
@@ -38,6 +39,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Sequence.h"
+#include "framework/pool/NamePrefabPool.h"
 
 namespace engine {
 class CapsuleCollider;
@@ -54,6 +56,7 @@ class CanvasCharacterController;
 class CharacterAnimationController;
 class CharacterAudioController;
 class Debuff;
+class DroppedPickup;
 class PartBodyCharacterController;
 class ZombieAttackCollider;
 class ZombieRoom;
@@ -255,6 +258,24 @@ protected:
     void FadeShadowThen(float delay, std::function<void()> then);
     // Reports an ordinary death to the room (not for home-battlefield zombies).
     void ReportDeathToRoom();
+    // Plays `name` on the base track from its start, whatever played before;
+    // `onComplete` runs at its end (each loop's end when looping). Without
+    // the animation (or an animation wrapper) `onComplete` runs in the next
+    // frame, so a kind never waits for an end that cannot come.
+    void PlayAnimation(const std::string& name, bool loop, float timeScale, std::function<void()> onComplete = {});
+    // The same with `onEvent` at the animation's "attack" event (and at once
+    // before `onComplete` when the animation is missing).
+    void PlayAnimationWithEvent(const std::string& name, float timeScale, std::function<void()> onEvent,
+                                std::function<void()> onComplete);
+    // A pickup of the pool `key` switched on at `at`; null when there is no
+    // pool manager, no such pool or no pickup on its object (each logged
+    // once per key), and nothing is dropped then.
+    static DroppedPickup* TakePickup(NamePrefabPool key, engine::Vec3 at);
+    // A melee attack animation, once at `attackSpeed`: its first "attack"
+    // event strikes with the melee hitbox; `onComplete` at its end.
+    void PlayMeleeAnimation(const std::string& name, std::function<void()> onComplete);
+    // A sound on the zombie's own source (none without one).
+    void PlaySound(std::string_view name);
     // The listeners' handlers (ignored while dead).
     virtual void OnWin(engine::Component* sender, const std::any& param);
     virtual void OnLose(engine::Component* sender, const std::any& param);

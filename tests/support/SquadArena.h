@@ -46,6 +46,11 @@
 #include "combat/SquadMemberTemplate.h"
 #include "combat/SquadTarget.h"
 #include "combat/ZombieBase.h"
+#include "combat/AxitFireBase.h"
+#include "combat/DroppedPickup.h"
+#include "combat/ZombieRoom.h"
+#include "combat/ZombieTemplates.h"
+#include "framework/pool/PoolingManager.h"
 #include "data/CharacterConfig.h"
 #include "data/GameData.h"
 #include "engine/Engine.h"
@@ -354,6 +359,138 @@ protected:
     }
 
     std::unique_ptr<SquadArena> arena_;
+};
+
+// ---- Real zombies ----------------------------------------------------------
+// The kinds' real object templates and pools in an arena:
+//
+//   squadarena::RealZombies zombies(arena);          // pools of every kind and effect
+//   squadarena::FakeZombieRoom room;
+//   ZombieBase* z = zombies.Spawn(NamePrefabPool::ZombieNormal, {3, 0}, 5, &room);
+//   zombies.UntilLive(*z);                            // its "spawn" animation played
+//
+// Coins and buff pickups are StandInPickup objects from their usual pools
+// (the level's own pickups are not needed here); poison flasks carry a
+// StandInAcid that records where each landed.
+
+// The room a zombie reports to, recording every report.
+class FakeZombieRoom : public ZombieRoom {
+public:
+    struct Report {
+        ZombieBase* zombie;
+        int waveID;
+        int score;
+    };
+    std::vector<Report> respawned;
+    std::vector<ZombieBase*> bossesRemoved;
+
+    void RespawZombie(ZombieBase* zombie, int waveID) override {
+        respawned.push_back({zombie, waveID, zombie ? zombie->GetZombieScore() : 0});
+    }
+    void RemoveBossInList(ZombieBase* zombie) override { bossesRemoved.push_back(zombie); }
+};
+
+// A dropped coin or buff that records how it was set off.
+class StandInPickup : public DroppedPickup {
+public:
+    std::vector<engine::Vec2> movedFrom;  // EffectMoveItem calls
+    int follows = 0;                      // SetFollow calls
+    void EffectMoveItem(engine::Vec2 charPos) override { movedFrom.push_back(charPos); }
+    void SetFollow() override { ++follows; }
+    void OnHide() override {
+        movedFrom.clear();
+        follows = 0;
+    }
+};
+
+// A poison flask's landing: records the damage and where it landed, then
+// the flask is put away.
+class StandInAcid : public AxitFireBase {
+public:
+    struct Landing {
+        int64_t dame;
+        engine::Vec2 at;
+    };
+    static inline std::vector<Landing> landings;
+    void Boom(int64_t dame) override {
+        landings.push_back({dame, transform().position().xy()});
+        gameObject().SetActive(false);
+    }
+};
+
+class RealZombies {
+public:
+    SquadArena& arena;
+    PoolingManager* pools = nullptr;
+
+    static constexpr std::string_view kPickupPath = "Prefabs/Test/StandInPickup";
+
+    // `standInPickups` false leaves the coin and buff pools out.
+    explicit RealZombies(SquadArena& a, std::vector<PoolingInfo> extraPools = {}, bool standInPickups = true)
+        : arena(a) {
+        engine::Engine& eng = arena.eng;
+        StandInAcid::landings.clear();
+        ZombieTemplates::SetAxitFireFactory(
+            [](engine::GameObject& flask) -> AxitFireBase* { return flask.AddComponent<StandInAcid>(); });
+        ZombieTemplates::Register(eng.templates());
+        eng.templates().Register(std::string(kPickupPath), [](engine::World& w) {
+            engine::GameObject* go = w.CreateObject("StandInPickup");
+            go->AddComponent<StandInPickup>();
+            return go;
+        });
+        std::vector<PoolingInfo> entries = ZombieTemplates::PoolEntries();
+        if (standInPickups)
+            for (NamePrefabPool key : {NamePrefabPool::CoinIngame, NamePrefabPool::BossCoinIngame,
+                                       NamePrefabPool::BuffHealthItem, NamePrefabPool::BuffSpeedItem})
+                entries.push_back({"stand-in pickups", key, std::string(kPickupPath), 2});
+        entries.insert(entries.end(), extraPools.begin(), extraPools.end());
+        engine::GameObject* go = eng.world().CreateObject("PoolingManager");
+        pools = go->AddComponent<PoolingManager>();
+        pools->gameObjectPoolingInfo = std::move(entries);
+        pools->StartSpawnObject();
+    }
+    ~RealZombies() { ZombieTemplates::SetAxitFireFactory(nullptr); }
+    RealZombies(const RealZombies&) = delete;
+    RealZombies& operator=(const RealZombies&) = delete;
+
+    // A zombie of the pool `key` at `at`, spawned for the 1-based `level`.
+    // Null when the pool gave nothing.
+    ZombieBase* Spawn(NamePrefabPool key, engine::Vec2 at, int level = 1, ZombieRoom* room = nullptr,
+                      bool tutorial = false, bool home = false, int waveID = 0) {
+        engine::GameObject* go = pools->GetObject(key, engine::Vec3{at.x, at.y, 0});
+        if (!go) return nullptr;
+        auto* zombie = go->GetComponent<ZombieBase>();
+        if (!zombie) return nullptr;
+        zombie->SpawInRoom(room, level, tutorial, home, waveID);
+        return zombie;
+    }
+    // Steps until the zombie is live (false after 3 s).
+    bool UntilLive(ZombieBase& z) {
+        return arena.RunUntil([&z] { return !z.isSpawning; }, 3);
+    }
+    // Spawned and live.
+    ZombieBase* SpawnLive(NamePrefabPool key, engine::Vec2 at, int level = 1, ZombieRoom* room = nullptr,
+                          bool home = false, int waveID = 0) {
+        ZombieBase* z = Spawn(key, at, level, room, false, home, waveID);
+        if (z) UntilLive(*z);
+        return z;
+    }
+
+    // The active objects of the pool `key`.
+    std::vector<engine::GameObject*> Active(NamePrefabPool key) const {
+        std::vector<engine::GameObject*> out;
+        if (const ParrentPoolInfo* pool = pools->FindPool(key))
+            for (const auto& ref : pool->listObjectPool)
+                if (ref && ref->activeInHierarchy()) out.push_back(ref.get());
+        return out;
+    }
+    // The active stand-in pickups of the pool `key`.
+    std::vector<StandInPickup*> ActivePickups(NamePrefabPool key) const {
+        std::vector<StandInPickup*> out;
+        for (engine::GameObject* go : Active(key))
+            if (auto* p = go->GetComponent<StandInPickup>()) out.push_back(p);
+        return out;
+    }
 };
 
 }  // namespace squadarena

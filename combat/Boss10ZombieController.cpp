@@ -1,11 +1,13 @@
 #include "combat/Boss10ZombieController.h"
 
 #include <cmath>
+#include <memory>
 
 #include "combat/BossBookkeeping.h"
 #include "combat/CharacterAnimationController.h"
 #include "combat/CharacterAudioController.h"
 #include "combat/CharacterState.h"
+#include "combat/ZombieAttackCollider.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -82,17 +84,25 @@ void Boss10ZombieController::Attack() {
     ZombieBase::Attack();
     SetVelocityRigidBody({});
     const bool charge = IsChargeNext();
-    if (characterAnimationControl)
-        characterAnimationControl->SetAnimation(attack, false, 1, [this] { OnAttackCompleted(); });
+    // Both attacks land their blow through the hitbox at the "attack" event.
+    auto struck = std::make_shared<bool>(false);
+    PlayAnimationWithEvent(
+        attack, 1,
+        [this, struck] {
+            if (*struck || isDead) return;
+            *struck = true;
+            if (attackCollider) attackCollider->Strike();
+        },
+        [this] { OnAttackCompleted(); });
     if (charge) {
         SetBodyTrigger(false);  // the charge collides with the squad
         // The path agent brings the body to rest in the physics step after
         // it was stopped (which the attack has just done), so the throw is
         // given once that step is past; given now, it would be cancelled.
         StartSequence(std::string(kChargeSequence), ThrowCharge(this));
-        if (characterAudioControl) characterAudioControl->ShotAudioClip(kChargeSound);
-    } else if (characterAudioControl) {
-        characterAudioControl->ShotAudioClip(kStrikeSound);
+        PlaySound(kChargeSound);
+    } else {
+        PlaySound(kStrikeSound);
     }
 }
 
@@ -114,13 +124,10 @@ void Boss10ZombieController::SetDamePrivate(int64_t value) { ZombieBase::SetDame
 
 void Boss10ZombieController::ActionDeadPrivate() {
     BossBookkeeping::Vibrate();
-    if (characterAnimationControl && characterAnimationControl->HasAnimation(CharacterState::ZombieDie))
-        characterAnimationControl->SetAnimation(CharacterState::ZombieDie, false, 1, [this] { OnDieCompleted(); });
-    else
-        OnDieCompleted();
+    PlayAnimation(CharacterState::ZombieDie, false, 1, [this] { OnDieCompleted(); });
     if (BossBookkeeping::ShouldSendDefeatEvent(bossInfoConfig, false)) BossBookkeeping::TrackEvent(kDefeatEvent);
     BossBookkeeping::SetAchievement(kAchievement);
-    if (characterAudioControl) characterAudioControl->ShotAudioClip(kDieSound);
+    PlaySound(kDieSound);
     BossBookkeeping::RecordDefeat(*this, bossInfoConfig);
 }
 

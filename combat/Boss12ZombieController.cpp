@@ -1,9 +1,12 @@
 #include "combat/Boss12ZombieController.h"
 
+#include <memory>
+
 #include "combat/BossBookkeeping.h"
 #include "combat/CharacterAnimationController.h"
 #include "combat/CharacterAudioController.h"
 #include "combat/CharacterState.h"
+#include "combat/ZombieAttackCollider.h"
 #include "engine/Transform.h"
 #include "framework/pool/PoolingManager.h"
 #include "framework/util/Utils.h"
@@ -48,11 +51,22 @@ void Boss12ZombieController::InitZombiePrivate() {
 void Boss12ZombieController::Attack() {
     ZombieBase::Attack();
     lastAttack_ = Utils::GetRandom(CharacterState::BossZombieAttack);
-    if (characterAnimationControl)
-        characterAnimationControl->SetAnimation(lastAttack_, false, 1, [this] {
+    PlayMeleeAnimationAtNormalPace(lastAttack_);
+    PlaySound(kAttackSound);
+}
+
+void Boss12ZombieController::PlayMeleeAnimationAtNormalPace(const std::string& name) {
+    auto struck = std::make_shared<bool>(false);
+    PlayAnimationWithEvent(
+        name, 1,
+        [this, struck] {
+            if (*struck || isDead) return;
+            *struck = true;
+            if (attackCollider) attackCollider->Strike();
+        },
+        [this] {
             if (!isDead) ResumeAfterAttack();
         });
-    if (characterAudioControl) characterAudioControl->ShotAudioClip(kAttackSound);
 }
 
 void Boss12ZombieController::SetDamePrivate(int64_t value) { ZombieBase::SetDamePrivate(value); }
@@ -60,13 +74,10 @@ void Boss12ZombieController::SetDamePrivate(int64_t value) { ZombieBase::SetDame
 void Boss12ZombieController::ActionDeadPrivate() {
     BossBookkeeping::Vibrate();
     if (characterAnimationControl) characterAnimationControl->ClearTrackAdd();  // the wings stop
-    if (characterAnimationControl && characterAnimationControl->HasAnimation(CharacterState::ZombieDie))
-        characterAnimationControl->SetAnimation(CharacterState::ZombieDie, false, 1, [this] { OnDieCompleted(); });
-    else
-        OnDieCompleted();
+    PlayAnimation(CharacterState::ZombieDie, false, 1, [this] { OnDieCompleted(); });
     if (BossBookkeeping::ShouldSendDefeatEvent(bossInfoConfig, false)) BossBookkeeping::TrackEvent(kDefeatEvent);
     BossBookkeeping::SetAchievement(kAchievement);
-    if (characterAudioControl) characterAudioControl->ShotAudioClip(kDieSound);
+    PlaySound(kDieSound);
     BossBookkeeping::RecordDefeat(*this, bossInfoConfig);
 }
 

@@ -41,6 +41,9 @@ protected:
     void OnLose(engine::Component* sender, const std::any& param) override;
 
 private:
+    // The strike at time scale 1 (a boss's attack does not follow the
+    // table's attack speed): the hitbox at the "attack" event, then the chase.
+    void PlayMeleeAnimationAtNormalPace(const std::string& name);
     void OnDieCompleted();
 
     std::string lastAttack_;

@@ -65,16 +65,18 @@ std::shared_ptr<const ZombieStatsBaseData> StatsTableOf(engine::World& world, Bo
     return nullptr;
 }
 
-// A melee hitbox: a trigger circle in front of the body (the templates
-// decide when it hurts; it is always on).
-ZombieAttackCollider* AddHitbox(engine::World& world, engine::GameObject& parent, const char* name, int layer,
+// A melee hitbox on the skeleton's object, so it turns with the boss's
+// facing: a trigger circle reaching `at` ahead (in the skeleton's space),
+// off until a blow strikes (ZombieAttackCollider::Strike).
+ZombieAttackCollider* AddHitbox(engine::World& world, engine::GameObject& skeleton, const char* name, int layer,
                                 engine::Vec2 at, float radius) {
-    engine::GameObject* go = world.CreateObject(name, &parent.transform());
+    engine::GameObject* go = world.CreateObject(name, &skeleton.transform());
     go->SetLayer(layer);
-    go->transform().SetLocalPosition({at.x, at.y, 0});
     auto* circle = go->AddComponent<engine::CircleCollider>();
     circle->SetIsTrigger(true);
-    circle->SetRadius(radius);
+    circle->SetRadius(radius / kSkeletonScale);
+    circle->SetOffset({at.x / kSkeletonScale, at.y / kSkeletonScale});
+    circle->SetEnabled(false);
     return go->AddComponent<ZombieAttackCollider>();
 }
 
@@ -179,12 +181,14 @@ engine::GameObject* Build(engine::World& world, BossType type) {
         auto* skeleton = main->AddComponent<engine::SkeletonAnimation>();
         skeleton->skeletonDataName = skeletonName;
         skeleton->SetSkeletonData(skeletonData, "default");
+        skeleton->renderer.sortingLayer = "Character";
         main->transform().SetLocalScale({kSkeletonScale, kSkeletonScale, kSkeletonScale});
 
         engine::GameObject* shadow = world.CreateObject("Shadow", &boss->transform());
         auto* shadowSprite = shadow->AddComponent<engine::SpriteRenderer>();
         shadowSprite->SetSprite("Shadow");
         shadowSprite->SetSize({2.2f, 0.6f});
+        shadowSprite->SetSortingLayerName("Decor");
 
         engine::GameObject* audio = world.CreateObject("CharacterAudioSource", &boss->transform());
         auto* source = audio->AddComponent<engine::AudioSource>();
@@ -192,7 +196,10 @@ engine::GameObject* Build(engine::World& world, BossType type) {
 
         world.CreateObject("DynamicObstacle", &boss->transform());
 
-        ZombieAttackCollider* hitbox = AddHitbox(world, *boss, "AttackCollider", enemyLayer, {0, 1.2f}, 1.6f);
+        // The main blow reaches a member standing at the attack range (2.5
+        // in every boss table) in front; the generic class's second one
+        // covers the space just above and ahead of the boss.
+        ZombieAttackCollider* hitbox = AddHitbox(world, *main, "AttackCollider", enemyLayer, {1.5f, 1.2f}, 1.3f);
 
         ZombieBase* zombie = AddBossClass(*boss, type);
         zombie->type = ZombieType::Boss;
@@ -201,7 +208,7 @@ engine::GameObject* Build(engine::World& world, BossType type) {
         zombie->aiPath = agent;
         zombie->aiDestinationSetter = boss->GetComponent<engine::DestinationSetter>();
         if (auto* generic = dynamic_cast<BossZombieController*>(zombie))
-            generic->bossCollider2 = AddHitbox(world, *boss, "AttackCollider2", enemyLayer, {0, 2.4f}, 1.2f);
+            generic->bossCollider2 = AddHitbox(world, *main, "AttackCollider2", enemyLayer, {0.8f, 2.2f}, 1.0f);
 
         CanvasCharacterController::Build(*boss, true);
         zombie->SetupReference();

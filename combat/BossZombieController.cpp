@@ -1,5 +1,7 @@
 #include "combat/BossZombieController.h"
 
+#include <memory>
+
 #include "combat/BossBookkeeping.h"
 #include "combat/BossProfile.h"
 #include "combat/CharacterAnimationController.h"
@@ -42,30 +44,34 @@ void BossZombieController::SetDamePrivate(int64_t value) {
 void BossZombieController::Attack() {
     ZombieBase::Attack();
     lastAttack_ = Utils::GetRandom(CharacterState::BossZombieAttack);
-    if (characterAnimationControl)
-        characterAnimationControl->SetAnimation(lastAttack_, false, 1, [this] {
+    // The blow lands at the animation's "attack" event, through both hitboxes.
+    auto struck = std::make_shared<bool>(false);
+    PlayAnimationWithEvent(
+        lastAttack_, 1,
+        [this, struck] {
+            if (*struck || isDead) return;
+            *struck = true;
+            if (attackCollider) attackCollider->Strike();
+            if (bossCollider2) bossCollider2->Strike();
+        },
+        [this] {
             if (!isDead) ResumeAfterAttack();
         });
-    if (const BossProfile* p = profile(); p && characterAudioControl)
-        characterAudioControl->ShotAudioClip(p->AttackSoundFor(lastAttack_));
+    if (const BossProfile* p = profile()) PlaySound(p->AttackSoundFor(lastAttack_));
 }
 
 void BossZombieController::ActionDeadPrivate() {
     BossBookkeeping::Vibrate();
     BossBookkeeping::CompletedMission();
 
-    // A skeleton without "die" fades out at once rather than never.
-    if (characterAnimationControl && characterAnimationControl->HasAnimation(CharacterState::ZombieDie))
-        characterAnimationControl->SetAnimation(CharacterState::ZombieDie, false, 1, [this] { OnDieCompleted(); });
-    else
-        OnDieCompleted();
+    PlayAnimation(CharacterState::ZombieDie, false, 1, [this] { OnDieCompleted(); });
 
     if (const BossProfile* p = profile()) {
         // Asked before the defeat is recorded below, so it answers for the
         // first recorded defeat of this boss.
         if (BossBookkeeping::ShouldSendDefeatEvent(bossInfoConfig, true)) BossBookkeeping::TrackEvent(p->defeatEvent);
         BossBookkeeping::SetAchievement(p->achievementKey);
-        if (characterAudioControl) characterAudioControl->ShotAudioClip(p->dieSound);
+        PlaySound(p->dieSound);
     }
     BossBookkeeping::RecordDefeat(*this, bossInfoConfig);
 }

@@ -3,6 +3,7 @@
 // of a defeat (progress, room, notice, achievement, analytics) and the boss
 // goes back to its pool.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,10 @@ TEST_F(BossTest, TheSquadShootsTheBossDownAndItsDefeatIsBookedEverywhere) {
     ASSERT_TRUE(died) << hits << " hits, health left " << boss->currentHealth;
     EXPECT_GT(hits, 1);
     EXPECT_EQ(boss->currentHealth, 0);
+    // The boss's bar passed every step down to the battle display's gauge.
+    ASSERT_FALSE(gauge->values.empty());
+    EXPECT_EQ(gauge->values.back(), (std::pair<float, float>{0.0f, static_cast<float>(boss->health)}));
+    EXPECT_GE(static_cast<int>(gauge->values.size()), hits);
 
     EXPECT_TRUE(data.IsBossInLevelDefeated(id));
     EXPECT_EQ(room.bossesRemoved, std::vector<ZombieBase*>{boss});
@@ -61,6 +66,19 @@ TEST_F(BossTest, TheSquadShootsTheBossDownAndItsDefeatIsBookedEverywhere) {
     EXPECT_EQ(store.GetAchievedCount(), 1);
 
     EXPECT_TRUE(arena().RunUntil([&] { return !boss->gameObject().activeSelf(); }, 4));
+}
+
+TEST_F(BossTest, TheBossesMeleeHitboxHurtsTheMemberItStrikes) {
+    StartProgress();
+    auto* member = arena().SpawnMember(CharacterNameType::Pistol, {-2, 0});
+    ASSERT_NE(member, nullptr);
+    member->ActiveStatus();
+    const int64_t full = member->CurrentHealth();
+    auto* boss = SpawnBoss<BossZombieController>(BossType::Boss_1, 1, &room, {2, 0});
+    ASSERT_NE(boss, nullptr);
+    ASSERT_TRUE(arena().RunUntil([&] { return member->CurrentHealth() < full; }, 8))
+        << "attacking: " << boss->IsAttacking();
+    EXPECT_EQ(full - member->CurrentHealth(), boss->dame);
 }
 
 }  // namespace

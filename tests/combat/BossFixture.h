@@ -12,6 +12,7 @@
 #include "combat/Boss10ZombieController.h"
 #include "combat/Boss12ZombieController.h"
 #include "combat/BossBattleDisplay.h"
+#include "combat/BossHealthDisplay.h"
 #include "combat/BossTemplates.h"
 #include "combat/BossZombieController.h"
 #include "combat/ZombieBase.h"
@@ -65,6 +66,15 @@ public:
     void HideBossNotifi() override { ++noticesHidden; }
 };
 
+// The battle display's boss gauge: every value a boss's bar passed on.
+class FakeBossGauge : public engine::Component, public IBossHealthDisplay {
+public:
+    std::vector<std::pair<float, float>> values;  // (current, total)
+    void OnCreate() override { IBossHealthDisplay::Register(this, this); }
+    void OnRemove() override { IBossHealthDisplay::Withdraw(this); }
+    void CheckBossProgress(float current, float total) override { values.emplace_back(current, total); }
+};
+
 inline std::string Clip(std::string_view sound) { return "sfx/" + std::string(sound) + ".wav"; }
 
 class BossTest : public squadarena::SquadArenaTest {
@@ -81,7 +91,9 @@ protected:
         backend = std::make_shared<RecordingBackend>();
         tracking->Analytics = {backend};
         world.CreateObject("AudioManager")->AddComponent<AudioManager>();
-        display = world.CreateObject("GamePlayUI")->AddComponent<FakeDisplay>();
+        engine::GameObject* ui = world.CreateObject("GamePlayUI");
+        display = ui->AddComponent<FakeDisplay>();
+        gauge = ui->AddComponent<FakeBossGauge>();
         BossTemplates::Register(eng().templates());
         pools = world.CreateObject("PoolingManager")->AddComponent<PoolingManager>();
         pools->gameObjectPoolingInfo = BossTemplates::PoolEntries();
@@ -139,6 +151,7 @@ protected:
 
     std::shared_ptr<RecordingBackend> backend;
     FakeDisplay* display = nullptr;
+    FakeBossGauge* gauge = nullptr;
     PoolingManager* pools = nullptr;
     FakeRoom room;
 

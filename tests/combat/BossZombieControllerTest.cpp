@@ -149,6 +149,7 @@ TEST_F(BossTest, ADeathRecordsTheDefeatTellsTheRoomHidesTheNoticeAndReturnsAfter
     const Case cases[] = {
         {BossType::Boss_3, "23", "Boss3ZombieDie", 1},
         {BossType::Boss_6, "27", "Boss2ZombieDie", 1},
+        {BossType::Boss_11, "32", "Boss4ZombieDie", 1},
         {BossType::Boss_10, "31", "Boss4ZombieDie", 0},
         {BossType::Boss_12, "33", "Boss4ZombieDie", 0},
     };

@@ -148,4 +148,21 @@ TEST_F(Boss10Test, TheStrikeStaysATriggerAndPlaysItsOwnSound) {
     EXPECT_EQ(Track0(*boss), "attack2");
 }
 
+TEST_F(Boss10Test, ARevivePutsTheChargingBossBackToATriggerWithAFreshDraw) {
+    auto* boss = Spawn();
+    ASSERT_NE(boss, nullptr);
+    boss->playerTrans = TargetAt(*boss, {2, 0});
+    boss->attack = "attack";
+    boss->Attack();
+    ASSERT_FALSE(boss->myCollider->isTrigger());
+    engine::Random::Script({0.1});  // the revive's draw: a charge again
+    EventDispatcher::PostEvent(EventID::PlayerRevive, nullptr);
+    EXPECT_TRUE(boss->myCollider->isTrigger());
+    EXPECT_FALSE(boss->IsAttacking());
+    EXPECT_EQ(boss->attack, "attack");
+    engine::Random::Script({0.5});
+    EventDispatcher::PostEvent(EventID::PlayerRevive, nullptr);
+    EXPECT_EQ(boss->attack, "attack2");
+}
+
 }  // namespace

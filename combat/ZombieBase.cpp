@@ -495,6 +495,9 @@ void ZombieBase::SetMoveRandom(bool) {
 }
 
 engine::Sequence ZombieBase::WaitMoveRandom() {
+    // Never in the frame it was asked: the first movement after a spawn,
+    // which runs right after, is then overridden.
+    co_await engine::Wait::NextFrame();
     co_await engine::Wait::Until([this] { return !isAttacking; });
     SetFollowPlayer(false);
     if (aiDestinationSetter) aiDestinationSetter->SetTarget(nullptr);
@@ -513,6 +516,9 @@ void ZombieBase::SetMoveToGroundSpawn() {
 }
 
 engine::Sequence ZombieBase::WaitMoveToGroundSpawn() {
+    // Never in the frame it was asked: the first movement after a spawn,
+    // which runs right after, is then overridden.
+    co_await engine::Wait::NextFrame();
     co_await engine::Wait::Until([this] { return !isAttacking; });
     isMoveToGroundSpawn = true;
     SetFollowPlayer(false);

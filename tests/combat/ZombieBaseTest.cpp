@@ -61,6 +61,7 @@ protected:
     squadarena::StandInWeapon* Member(engine::Vec2 at) {
         auto* m = arena().SpawnMember(CharacterNameType::Pistol, at);
         m->ActiveStatus();
+        m->CharacterCanMove(false);  // stands where it is put, still hittable
         return m;
     }
     static float Distance(const engine::Component& a, const engine::Component& b) {
@@ -308,14 +309,21 @@ TEST_F(ZombieBaseTest, HitWithStayPausesBetweenHits) {
 
 TEST_F(ZombieBaseTest, APushMovesHalfAUnitOnceAtATimeAndNeverABossTable) {
     ZombieBase* z = zombies().SpawnLive(NamePrefabPool::ZombieTank, {0, 0}, 1);
+    Frames(2);
+    // Standing still: no wandering (the pending switch to it dropped), no path.
+    z->StopAllSequences();
     z->SetFollowPlayer(false);
     z->moveRandom = false;
+    z->aiPath->ClearPath();
+    z->aiPath->ClearDestination();
+    z->SetVelocityRigidBody({0, 0});
+    const engine::Vec2 start = z->transform().position().xy();
     z->PushHit({1, 0});
     EXPECT_TRUE(z->isPushing);
     z->PushHit({0, 1});  // ignored: a push is under way
     ASSERT_TRUE(arena().RunUntil([&] { return !z->isPushing; }, 1));
-    EXPECT_NEAR(z->transform().position().x, 0.5f, 0.02f);
-    EXPECT_NEAR(z->transform().position().y, 0.0f, 0.02f);
+    EXPECT_NEAR(z->transform().position().x, start.x + 0.5f, 0.01f);
+    EXPECT_NEAR(z->transform().position().y, start.y, 0.01f);
     EXPECT_TRUE(z->aiPath->canMove());
 
     auto boss = std::make_shared<ZombieStatsBaseData>(*z->zombieStatsBaseData);
@@ -324,7 +332,7 @@ TEST_F(ZombieBaseTest, APushMovesHalfAUnitOnceAtATimeAndNeverABossTable) {
     z->PushHit({1, 0});
     EXPECT_FALSE(z->isPushing);
     arena().Seconds(0.3);
-    EXPECT_NEAR(z->transform().position().x, 0.5f, 0.02f);
+    EXPECT_NEAR(z->transform().position().x, start.x + 0.5f, 0.01f);
 }
 
 TEST_F(ZombieBaseTest, SlowsKeepTheStrongestFactorUntilASecondPassesWithoutOne) {

@@ -892,7 +892,17 @@ namespace {
 
 // Logs once per key that a drop found no pool or no pickup on its object.
 void WarnDropOnce(NamePrefabPool key, const char* what) {
+    // Once per key for each set of pools (a scene's pool manager, or none).
+    static std::weak_ptr<engine::LifeToken> forPools;
+    static bool hadPools = false;
     static bool warned[kNamePrefabPoolCount] = {};
+    const PoolingManager* pools = PoolingManager::Exists() ? PoolingManager::Instance() : nullptr;
+    const std::shared_ptr<engine::LifeToken> token = pools ? pools->Token() : nullptr;
+    if (token != forPools.lock() || (!token && hadPools)) {
+        std::fill(std::begin(warned), std::end(warned), false);
+        forPools = token;
+        hadPools = token != nullptr;
+    }
     const int i = static_cast<int>(key);
     if (i < 0 || i >= kNamePrefabPoolCount || warned[i]) return;
     warned[i] = true;

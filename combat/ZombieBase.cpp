@@ -272,7 +272,15 @@ void ZombieBase::SetSortingLayer(const std::string& name) {
 }
 
 void ZombieBase::DisableAllVFX() {
+    DropLentFlame();
     if (flameDebuffVfx) flameDebuffVfx->Stop(true);
+}
+
+void ZombieBase::DropLentFlame() {
+    // The flame rides under the zombie; while the zombie sits in its pool the
+    // flame's pool counts it free and may hand it to another zombie. Once it
+    // is no longer ours it is not touched again; a new one is taken instead.
+    if (flameDebuffVfx && flameDebuffVfx->transform().parent() != &transform()) flameDebuffVfx.Reset();
 }
 
 void ZombieBase::SetupReference() {
@@ -730,6 +738,7 @@ void ZombieBase::HandleDebuffs() {
 
 void ZombieBase::SetActiveVFXBuffDebuff(BuffDebuffType buffType, bool active) {
     if (buffType != BuffDebuffType::FlameDebuff) return;
+    DropLentFlame();
     if (engine::ParticleSystem* vfx = flameDebuffVfx.get()) {
         if (active && !vfx->isPlaying()) vfx->Play(true);
         if (!active && vfx->isPlaying()) vfx->Stop(true);

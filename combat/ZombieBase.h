@@ -292,6 +292,7 @@ protected:
 
 private:
     void DamageStep(int64_t dame);
+    void DropLentFlame();
     void HandleDebuffs();
     ZombieRoom* room_ = nullptr;
     engine::Ref<engine::Component> roomOwner_;  // set when the room is a component

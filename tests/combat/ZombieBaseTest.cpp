@@ -403,6 +403,24 @@ TEST_F(ZombieBaseTest, TheFlameEffectComesFromItsPoolAboveTheZombie) {
     EXPECT_FALSE(z->flameDebuffVfx->isEmitting());
 }
 
+TEST_F(ZombieBaseTest, AFlameHandedToAnotherZombieIsNotTouchedByItsFormerOwner) {
+    ZombieBase* first = zombies().SpawnLive(NamePrefabPool::ZombieNormal, {0, 0}, 1);
+    first->SetActiveVFXBuffDebuff(BuffDebuffType::FlameDebuff, true);
+    engine::ParticleSystem* flame = first->flameDebuffVfx.get();
+    ASSERT_NE(flame, nullptr);
+    first->gameObject().SetActive(false);  // back in its pool, and the flame with it
+    ZombieBase* second = zombies().SpawnLive(NamePrefabPool::ZombieTank, {4, 0}, 1);
+    second->SetActiveVFXBuffDebuff(BuffDebuffType::FlameDebuff, true);
+    ASSERT_EQ(second->flameDebuffVfx.get(), flame);  // the pool lent it again
+    first->gameObject().SetActive(true);
+    first->SpawInRoom(nullptr, 1, false, false, 0);  // stops its own effects
+    EXPECT_TRUE(flame->isEmitting());
+    first->SetActiveVFXBuffDebuff(BuffDebuffType::FlameDebuff, true);
+    ASSERT_TRUE(first->flameDebuffVfx);
+    EXPECT_NE(first->flameDebuffVfx.get(), flame);
+    EXPECT_EQ(flame->transform().parent(), &second->transform());
+}
+
 // ---- Death ------------------------------------------------------------------
 
 TEST_F(ZombieBaseTest, DeathSpillsBloodReportsToTheRoomAndGoesBackToThePool) {

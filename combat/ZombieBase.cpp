@@ -135,6 +135,19 @@ void ZombieBase::SpawInRoom(ZombieRoom* room, int level, bool tutorialZombie, bo
     isIdleZombieInHome = idleInHomeZombie;
     isSpawning = true;
     isPushing = false;
+    // Nothing of the last life carries over: a death stops the sequences that
+    // would have ended a slow or a pull, and the delayed debuff clean-up may
+    // not have run before the object went back to its pool.
+    engine::CancelInvoke(*this);
+    StopAllSequences();
+    ClearAllDebuff();
+    currentPercentSlow = 0;
+    isSuckIn = false;
+    isFollowPlayer = false;
+    moveRandom = true;
+    playerTrans.Reset();
+    listCharacterTarget.clear();
+    if (aiDestinationSetter) aiDestinationSetter->SetTarget(nullptr);
     if (myCollider) myCollider->SetEnabled(false);
     canAim = canAimStay = false;
     if (aiPath) aiPath->SetEnabled(false);

@@ -353,6 +353,30 @@ TEST_F(ZombieBaseTest, SlowsKeepTheStrongestFactorUntilASecondPassesWithoutOne) 
     EXPECT_FLOAT_EQ(z->currentPercentSlow, 0);
 }
 
+TEST_F(ZombieBaseTest, ASpawnAgainKeepsNothingOfTheLastLife) {
+    FakeZombieRoom room;
+    auto* m = Member({6, 0});
+    ZombieBase* z = zombies().SpawnLive(NamePrefabPool::ZombieNormal, {0, 0}, 1, &room);
+    Frames(2);
+    z->Slowdown(0.8f);
+    z->ApplyDebuff(std::make_shared<FlameDebuff>(5.0f, 5, 1));
+    Frames(1);
+    z->Hit(100000, false);
+    z->gameObject().SetActive(false);  // back in its pool before its clean-up ran
+    Frames(1);
+    z->gameObject().SetActive(true);
+    z->SpawInRoom(&room, 1, false, false, 2);
+    EXPECT_TRUE(z->debuffs.empty());
+    EXPECT_FALSE(z->playerTrans);
+    ASSERT_TRUE(zombies().UntilLive(*z));
+    EXPECT_FALSE(z->isDead);
+    EXPECT_EQ(z->currentHealth, z->health);
+    z->Slowdown(0.3f);
+    EXPECT_FLOAT_EQ(z->aiPath->maxSpeed(), 0.3f * z->speedMove);
+    Frames(2);
+    EXPECT_EQ(z->playerTrans.get(), &m->gameObject());
+}
+
 TEST_F(ZombieBaseTest, ABlackHolePullsTowardsItsPointAndLetsGo) {
     ZombieBase* z = zombies().SpawnLive(NamePrefabPool::ZombieNormal, {0, 0}, 1);
     z->SetSuckIn(true, {3, 4});

@@ -2,9 +2,16 @@
 
 #include <string>
 
+#include "battle/PickupTemplates.h"
 #include "battle_ui/CountdownContinue.h"
 #include "battle_ui/GamePlayUI.h"
 #include "battle_ui/GameplayMenu.h"
+#include "combat/BossTemplates.h"
+#include "combat/DroneTemplates.h"
+#include "combat/ShotTemplates.h"
+#include "combat/SquadMemberTemplate.h"
+#include "combat/WeaponClasses.h"
+#include "combat/ZombieTemplates.h"
 #include "data/AddItemEffectManager.h"
 #include "data/AddItemEffectTemplates.h"
 #include "data/GameData.h"
@@ -239,7 +246,14 @@ void BuildGamePlay(World& world) {
     MakePersistent(world, false);
     // Listed before its first frame builds the pools (it reads the list when created).
     auto* pools = world.CreateObject("PoolingManager")->AddComponent<PoolingManager>();
-    pools->gameObjectPoolingInfo = AddItemEffectTemplates::PoolEntries();
+    // The battle's pooled objects: pickups first (their coin is the one that
+    // pays; the reward fly-in's own coin entry comes after and is passed
+    // over for the same key), then shots, the drone, zombies and bosses.
+    auto& poolList = pools->gameObjectPoolingInfo;
+    for (auto&& entries : {PickupTemplates::PoolEntries(), AddItemEffectTemplates::PoolEntries(),
+                           ShotTemplates::PoolEntries(), DroneTemplates::PoolEntries(),
+                           ZombieTemplates::PoolEntries(), BossTemplates::PoolEntries()})
+        poolList.insert(poolList.end(), entries.begin(), entries.end());
     world.CreateObject("TimeManager")->AddComponent<TimeManager>();
     auto* flyIn = world.CreateObject("AddItemEffectManager")->AddComponent<AddItemEffectManager>();
     flyIn->canvasUI = canvas->GetComponent<engine::Canvas>();
@@ -258,6 +272,14 @@ void RegisterGameScenes(engine::Engine& engine) {
     RegisterSettingPopupTemplate(engine);
     AchievementTemplates::Register(engine.templates());
     AddItemEffectTemplates::Register(engine.templates());
+    // The squad, its shots and its enemies.
+    WeaponClasses::RegisterWeaponClasses();
+    SquadMemberTemplate::RegisterSquadMemberTemplates(engine.templates());
+    ShotTemplates::Register(engine.templates());
+    DroneTemplates::Register(engine.templates());
+    ZombieTemplates::Register(engine.templates());
+    BossTemplates::Register(engine.templates());
+    PickupTemplates::Register(engine.templates());
     engine.scenes().Register("Spl", BuildSplash);
     engine.scenes().Register("GamePlay", BuildGamePlay);
 }

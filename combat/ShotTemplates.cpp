@@ -45,7 +45,8 @@ std::optional<Kind> KindOf(NamePrefabPool key) {
     const std::string_view n = ToString(key);
     if (key == NamePrefabPool::LightningChain) return Kind::Chain;
     if (key == NamePrefabPool::LightningMissleTrigger) return Kind::Marker;
-    if (Contains(n, "MuzzleFlash") || key == NamePrefabPool::LaserDroneFlash) return Kind::Flash;
+    if (Contains(n, "MuzzleFlash") || key == NamePrefabPool::LaserDroneFlash || key == NamePrefabPool::SmokePuffFlash)
+        return Kind::Flash;
     if (Contains(n, "BulletHit") || (StartsWith(n, "TurretBullet") && EndsWith(n, "Hit")) ||
         key == NamePrefabPool::LaserDroneImpact || key == NamePrefabPool::Explosion)
         return Kind::Hit;

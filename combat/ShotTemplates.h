@@ -10,7 +10,8 @@
 //   shurikens    Shuriken0..3 (ShurikenController)
 //   hits         every "...Hit<n>" key, LaserDroneImpact, Explosion: a
 //                flash sprite and a burst of particles
-//   flashes      every "...MuzzleFlash<n>" key, LaserDroneFlash: a sprite
+//   flashes      every "...MuzzleFlash<n>" key, LaserDroneFlash and the
+//                weapons' SmokePuffFlash: a sprite
 //   flames       FlameThrowerBullet0..3 (FlameThrowerBulletController)
 //   chains       LightningChain (ChainLightning, its component off until fired)
 //   markers      LightningMissleTrigger

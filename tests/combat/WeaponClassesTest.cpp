@@ -20,6 +20,7 @@
 #include "combat/TriggerDamageEnemyController.h"
 #include "combat/WeaponFiring.h"
 #include "support/WeaponPools.h"
+#include "engine/Log.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "support/SquadArena.h"
 
@@ -68,8 +69,11 @@ TEST_P(EveryKindFires, HitsTheZombieWithRolledDamage) {
     m->SetDameShoot(10);
     m->SetPercentCriticalDamage(0);
     arena().battle->shoot = true;
+    engine::LogCapture log;
     arena().Seconds(2.5);
 
+    // Everything a shot takes (projectile, flash, smoke, hit) has a pool.
+    EXPECT_EQ(log.CountContaining(engine::LogLevel::Warning, "no pool for"), 0) << ToString(c.kind);
     ASSERT_FALSE(z->hits.empty()) << ToString(c.kind);
     std::set<int64_t> seen;
     for (const auto& hit : z->hits) {

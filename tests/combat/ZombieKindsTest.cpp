@@ -158,7 +158,9 @@ TEST_F(ZombieKindsTest, ACoinZombieBurstsTwoToFourCoinsByItsChance) {
         }
         const auto blasts = zombies().Active(NamePrefabPool::CoinBlast);
         EXPECT_EQ(blasts.size(), c.coins ? 1u : 0u);
-        if (!blasts.empty()) EXPECT_NEAR(blasts[0]->transform().position().y, 4.0f, 1e-4f);
+        if (!blasts.empty()) {
+            EXPECT_NEAR(blasts[0]->transform().position().y, 4.0f, 1e-4f);
+        }
         EXPECT_EQ(room.respawned.size(), 1u);
         // Faded and given back once the shadow is gone.
         arena().Seconds(1.2);

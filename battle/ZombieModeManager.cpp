@@ -48,6 +48,7 @@ bool Contains(const std::vector<engine::Ref<T>>& list, const T* item) {
 void ZombieModeManager::OnCreate() {
     if (!CheckInstance()) return;
     ISquadBattleState::Register(this, this);
+    IZombieBattleState::Register(this, this);
     if (!centralPosCharacter_) {
         engine::GameObject* point = gameObject().world().CreateObject("CentralPosCharacter");
         centralPosCharacter_ = point;
@@ -80,6 +81,7 @@ void ZombieModeManager::OnFirstFrame() {
 void ZombieModeManager::OnRemove() {
     RegisterListeners(false);
     ISquadBattleState::Withdraw(this);
+    IZombieBattleState::Withdraw(this);
 }
 
 void ZombieModeManager::RegisterListeners(bool add) {
@@ -566,4 +568,12 @@ engine::Sequence ZombieModeManager::CountTimeDePow(int index) {
     }
     co_await engine::Wait::Seconds(1);
     StartSequence("CountTimePow", CountTimePow());
+}
+
+std::vector<engine::GameObject*> ZombieModeManager::AliveMemberObjects() const {
+    std::vector<engine::GameObject*> out;
+    out.reserve(listPlayerAlive.size());
+    for (const auto& member : listPlayerAlive)
+        if (CharacterZombieBase* m = member.get(); m && !m->isDead) out.push_back(&m->gameObject());
+    return out;
 }

@@ -32,6 +32,7 @@
 
 #include "combat/CharacterZombieBase.h"
 #include "combat/SquadBattleState.h"
+#include "combat/ZombieBattleState.h"
 #include "combat/ZombieModeManagerAudio.h"
 #include "data/GameTypes.h"
 #include "engine/GameObject.h"
@@ -50,6 +51,7 @@ class Transform;
 }  // namespace engine
 
 class ZombieModeManager : public SingletonBehaviour<ZombieModeManager>,
+                          public IZombieBattleState,
                           public ZombieModeManagerAudio,
                           public ISquadBattleState {
 public:
@@ -143,6 +145,8 @@ public:
     void RemovePlayerToList(CharacterZombieBase* member) override;
     void CharacterTeleted() override;
     void RemoveCurrentMission() override;
+    // What the zombies chase: the living members' objects, in joining order.
+    std::vector<engine::GameObject*> AliveMemberObjects() const override;
 
     // The display's shoot control (GamePlayUI::ShootButton) is its only writer.
     void SetShoot(bool held) { isShoot_ = held; }

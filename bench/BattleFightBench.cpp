@@ -4,7 +4,8 @@
 // chasing them over the arena's path graph plus one boss, all from their
 // pools. A zombie that dies is replaced by a fresh one from its pool at the
 // far side of the room, so N stay alive; every death runs its whole road
-// (blood, coins, body parts, achievements, the report to its room).
+// (blood, coins, body parts, achievements, the report to its room). The
+// members' health is raised out of reach so the fight never ends.
 //
 // Frames are 1/60 s and physics steps 0.02 s. The figure is the engine's
 // whole step. Besides the mean it reports the median and the worst frame,
@@ -41,15 +42,17 @@
 
 namespace {
 
+// The chasing kinds that fight in melee. The jump zombie is left out until
+// its deaths in a long fight give its object back to the pool.
 constexpr NamePrefabPool kKinds[] = {NamePrefabPool::ZombieNormal, NamePrefabPool::ZombieSpeed,
-                                     NamePrefabPool::ZombieTank, NamePrefabPool::ZombieJump,
-                                     NamePrefabPool::ZombieItem};
+                                     NamePrefabPool::ZombieTank, NamePrefabPool::ZombieItem};
 
 struct Fight : ZombieRoom {
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<squadarena::SquadArena> arena;
     PoolingManager* pools = nullptr;
     ZombieModeManager* battle = nullptr;
+    std::vector<CharacterZombieBase*> members;
     int deaths = 0;
     int next = 0;
 
@@ -89,11 +92,15 @@ struct Fight : ZombieRoom {
         for (int i = 0; i < 10; ++i) {
             auto* member = arena->SpawnWeaponMember(static_cast<CharacterNameType>(i),
                                                     {-4.5f + static_cast<float>(i), -12}, false);
-            if (member) battle->AddPlayerToList(member);
+            if (!member) continue;
+            battle->AddPlayerToList(member);
+            members.push_back(member);
         }
         arena->Frames(2);
         battle->PlayGame();
         battle->SetShoot(true);
+        // The squad holds out: a lost battle would send the zombies home.
+        for (CharacterZombieBase* m : members) m->SetMaxHealth(int64_t{1} << 40);
         for (int i = 0; i < zombies; ++i) SpawnOne();
         if (engine::GameObject* boss = pools->GetObject(NamePrefabPool::Boss1, engine::Vec3{0, 10, 0}))
             if (auto* z = boss->GetComponent<ZombieBase>()) z->SpawInRoom(this, 1, false, false, 0);

@@ -472,3 +472,21 @@ TEST_F(BattleTest, ListenersAreRemovedWithTheBattleState) {
 
 }  // namespace
 }  // namespace battletest
+
+namespace battletest {
+namespace {
+
+// The zombies chase the living members the battle state lends them: in
+// joining order, the fallen left out.
+TEST_F(BattleTest, ZombiesAreLentTheLivingMembersInJoiningOrder) {
+    squadarena::StandInWeapon* a = Join({-2, 0});
+    squadarena::StandInWeapon* b = Join({2, 0}, CharacterNameType::Witch);
+    Play();
+    ASSERT_EQ(IZombieBattleState::Current(), battle);
+    EXPECT_EQ(battle->AliveMemberObjects(), (std::vector<engine::GameObject*>{&a->gameObject(), &b->gameObject()}));
+    a->Dead();
+    EXPECT_EQ(battle->AliveMemberObjects(), (std::vector<engine::GameObject*>{&b->gameObject()}));
+}
+
+}  // namespace
+}  // namespace battletest

@@ -9,7 +9,9 @@
 //
 // Frames are 1/60 s and physics steps 0.02 s. The figure is the engine's
 // whole step. Besides the mean it reports the median and the worst frame,
-// the projectiles in flight and the zombies alive at the end, and the deaths
+// the projectiles in flight and the zombies alive at the end (a zombie on
+// its 7 s death road, or taken from its pool and still rising, is not
+// counted), and the deaths
 // per second of simulated time. Argument: N = 20, 50, 100, 200, to show how
 // the cost grows with the crowd.
 #include <benchmark/benchmark.h>
@@ -42,10 +44,10 @@
 
 namespace {
 
-// The chasing kinds that fight in melee. The jump zombie is left out until
-// its deaths in a long fight give its object back to the pool.
+// The chasing kinds that fight in melee.
 constexpr NamePrefabPool kKinds[] = {NamePrefabPool::ZombieNormal, NamePrefabPool::ZombieSpeed,
-                                     NamePrefabPool::ZombieTank, NamePrefabPool::ZombieItem};
+                                     NamePrefabPool::ZombieTank, NamePrefabPool::ZombieJump,
+                                     NamePrefabPool::ZombieItem};
 
 struct Fight : ZombieRoom {
     std::unique_ptr<engine::Engine> engine;

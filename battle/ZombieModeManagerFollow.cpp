@@ -8,6 +8,7 @@
 #include "combat/ZombieBase.h"
 #include "data/GameConfiguration.h"
 #include "data/GameData.h"
+#include "engine/Nearest.h"
 #include "engine/Engine.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
@@ -65,18 +66,7 @@ engine::Vec3 ZombieModeManager::FindCenterOfTransforms(const std::vector<Charact
 }
 
 engine::GameObject* ZombieModeManager::GetClosestEnemy(const std::vector<engine::GameObject*>& list) const {
-    const engine::Vec3 from = PosCentralCharacter();
-    engine::GameObject* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    for (engine::GameObject* o : list) {
-        if (!o) continue;
-        const float d = engine::Vec3::Distance(o->transform().position(), from);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = o;
-        }
-    }
-    return best;
+    return engine::NearestTo(PosCentralCharacter(), list);
 }
 
 bool ZombieModeManager::OnceCharacterStopMoveCentralPos() const {

@@ -15,6 +15,7 @@
 #include "combat/SquadTarget.h"
 #include "data/GameConfiguration.h"
 #include "data/GameData.h"
+#include "engine/Nearest.h"
 #include "engine/DelayedCalls.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -659,19 +660,7 @@ void CharacterZombieBase::FindEnemy() {
 }
 
 engine::GameObject* CharacterZombieBase::GetClosestEnemy(const std::vector<engine::Ref<engine::GameObject>>& list) const {
-    engine::GameObject* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    const engine::Vec3 me = transform().position();
-    for (const auto& candidate : list) {
-        engine::GameObject* go = candidate.get();
-        if (!go) continue;
-        const float d = engine::Vec3::Distance(go->transform().position(), me);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = go;
-        }
-    }
-    return best;
+    return engine::NearestTo(transform().position(), list);
 }
 
 void CharacterZombieBase::RotatePosShot() {

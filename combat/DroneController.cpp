@@ -8,6 +8,7 @@
 #include "combat/LaserDroneController.h"
 #include "combat/WeaponFiring.h"
 #include "combat/ZombieBase.h"
+#include "engine/Nearest.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -79,19 +80,7 @@ void DroneController::FindEnemy() {
 }
 
 engine::GameObject* DroneController::GetClosestEnemy(const std::vector<engine::Ref<engine::GameObject>>& list) const {
-    engine::GameObject* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    const engine::Vec3 me = transform().position();
-    for (const auto& candidate : list) {
-        engine::GameObject* go = candidate.get();
-        if (!go) continue;
-        const float d = engine::Vec3::Distance(go->transform().position(), me);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = go;
-        }
-    }
-    return best;
+    return engine::NearestTo(transform().position(), list);
 }
 
 void DroneController::ShootEnemy() {

@@ -17,6 +17,7 @@
 #include "combat/ZombieBattleState.h"
 #include "combat/ZombieRoom.h"
 #include "data/AchivementController.h"
+#include "engine/Nearest.h"
 #include "engine/Clock.h"
 #include "engine/DelayedCalls.h"
 #include "engine/Engine.h"
@@ -399,19 +400,7 @@ void ZombieBase::SetPlayerTrans(engine::GameObject* trans) {
 }
 
 engine::GameObject* ZombieBase::GetClosestEnemy(const std::vector<engine::Ref<engine::GameObject>>& enemies) const {
-    engine::GameObject* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    const engine::Vec3 own = transform().position();
-    for (const auto& ref : enemies) {
-        engine::GameObject* go = ref.get();
-        if (!go) continue;
-        const float d = (go->transform().position() - own).Length();
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = go;
-        }
-    }
-    return best;
+    return engine::NearestTo(transform().position(), enemies);
 }
 
 void ZombieBase::CheckEnemyFollowPlayer() {

@@ -36,37 +36,6 @@ void PhaseManager::SpawnIntoBattle(int id) {
     if (ZombieModeManager::Exists() && !ZombieModeManager::Instance()->HasCharacterStartSpawn(id)) SpawnNewCharacter(id);
 }
 
-engine::Vec2 PhaseManager::GetPosSlotSpawnCharacter(int id) const {
-    const auto& order = GameConfiguration::listIDCharacter;
-    auto it = std::find(order.begin(), order.end(), id);
-    if (it == order.end()) return {};
-    const auto slot = static_cast<size_t>(it - order.begin());
-    return slot < slotPositions.size() ? slotPositions[slot] : engine::Vec2{};
-}
-
-void PhaseManager::SpawnNewCharacter(int id) {
-    const CharConfig* config = GameData::I() ? GameData::I()->GetConfigCharaterById(id) : nullptr;
-    if (!config) {
-        engine::Log::Error("PhaseManager: no roster entry for character " + std::to_string(id));
-        return;
-    }
-    const engine::Vec2 slot = GetPosSlotSpawnCharacter(id);
-    engine::InstantiateOptions options;
-    options.position = engine::Vec3(slot.x, slot.y - 1.35f, 0);
-    options.rotation = 0;
-    // The template logs its own error when it is missing.
-    engine::GameObject* member =
-        engine::Engine::Current().templates().Instantiate(config->objCharater, &transform(), options);
-    if (!member) return;
-    auto* squadMember = member->GetComponent<CharacterZombieBase>();
-    if (!squadMember) {
-        engine::Log::Error("PhaseManager: the template of character " + std::to_string(id) + " carries no squad member");
-        member->world().Destroy(member);
-        return;
-    }
-    if (ZombieModeManager::Exists()) ZombieModeManager::Instance()->AddPlayerToList(squadMember);
-}
-
 void PhaseManager::StartGame() {
     phaseStarted = true;
     if (ZombieModeManager::Exists()) ZombieModeManager::Instance()->PlayGame();

@@ -17,9 +17,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battle/BattleDisplay.h"
-#include "battle_ui/BossInfor.h"
+#include "battle/BossInfor.h"
+#include "combat/BossBattleDisplay.h"
 #include "combat/BossHealthDisplay.h"
 #include "data/BossConfig.h"
 #include "engine/GameObject.h"
@@ -31,10 +33,16 @@
 #include "engine/ui/Text.h"
 #include "framework/core/SingletonBehaviour.h"
 
-class GamePlayUI : public SingletonBehaviour<GamePlayUI>, public IBattleDisplay, public IBossHealthDisplay {
+class GamePlayUI : public SingletonBehaviour<GamePlayUI>,
+                   public IBattleDisplay,
+                   public IBossHealthDisplay,
+                   public IBossBattleDisplay {
 public:
     static constexpr double kWarningRedSeconds = 1.2;   // "WarningRed" to "WarningText"
     static constexpr double kWarningTextSeconds = 2.0;  // "WarningText" to the callback
+    static constexpr float kZombieProgressSpeed = 30;    // fill units a second
+    static constexpr double kKillTextSeconds = 5;        // real time
+    static constexpr const char* kZombieProgressPrefix = "Kill zombies: ";
 
     // The two on-screen joysticks; the battle state shows the one the
     // player's setting names and hides the other.
@@ -50,12 +58,48 @@ public:
     void OnCreate() override;
     void OnRemove() override;
 
+    // ---- The room's progress, the kill streak, the bonus timer ----
+    // "Kill zombies: k/n"; its first child is the completion tick.
+    engine::Ref<engine::Text> KillAllZombieText;
+    engine::TweenRef KillAllZombieTextDoAnim;
+    engine::Ref<engine::Image> zombieProgressValue;
+    std::vector<engine::Ref<engine::Image>> bossProgressImages;
+    std::string zombieDefaultSprite;
+    engine::Ref<engine::Text> killTextEffect;
+    std::vector<std::string> killTextStrings{"KILLING SPREE!", "RAMPAGE!", "UNSTOPPABLE!", "GODLIKE!"};
+    bool textKillShowing = false;
+    engine::Ref<engine::Text> timeText;
+    // The battle-scene menu's level title (GameplayMenu::levelText when the
+    // menu has one; this otherwise).
+    engine::Ref<engine::Text> levelText;
+
     // ---- IBattleDisplay ----
     engine::Joystick* fixedJoystick() const override { return fixedJoystick_.get(); }
     engine::Joystick* floatingJoystick() const override { return floatingJoystick_.get(); }
     void SetItemUseSlot3(ItemIngameType type) override;
     // The power bar's fill tweens to countTimePow / totalTime over 1 s, linear.
     void CheckPowTime(int countTimePow, int totalTime) override;
+    // When current <= total: the caption and the bar (30 fill units a
+    // second); then, when current >= total, the tick, its tween and the
+    // sound "MissionCompleteText". A total of 0 shows an empty bar.
+    void CheckZombieProgress(int current, int total) override;
+    void ActiveZombieProgress(bool) override {}
+    // Empty: image 0 shows the default zombie icon; else image i the icon
+    // of boss i. Images past the list keep their state; bosses past the
+    // images are skipped with an error line.
+    void SetUpBossProgress(const std::vector<BossInfor>& bosses) override;
+    // Dropped while one shows; else shown with "TextKillFX" for 5 s of real time.
+    void ActiveKillTextEffect(const std::string& specialString) override;
+    void ActiveUILevelBonus() override;
+    void SetTimeText(const std::string& text) override;
+    void SetColorTimeText(engine::Color color) override;
+    void EffectTimeTextTimeup() override;
+    // The level title, then SetLevelInfor.
+    void SetLevelText(LevelType type) override;
+    void SetLevelInfor(LevelType) {}
+
+    // ---- IBossBattleDisplay ----
+    void HideBossNotifi() override { ActiveBossNotifi(false, nullptr, nullptr); }
 
     // The resume countdown panel, carrying CountdownContinue; its animation
     // (held by the template) ends in CountdownContinue::Continue.
@@ -95,15 +139,16 @@ public:
     // false (the bosses' form; `boss` and `callBack` may be none): when the
     // banner shows, it hides together with the kill progress; otherwise
     // nothing.
-    void ActiveBossNotifi(bool active, const BossInfor* boss, std::function<void()> callBack);
+    void ActiveBossNotifi(bool active, const BossInfor* boss, std::function<void()> callBack) override;
     // The tick of the goal caption shown, its tween restarted and the sound
     // "MissionCompleteText". A completed mission and a boss's death call it.
-    void CompletedMissionIngame();
+    void CompletedMissionIngame() override;
 
     // The icon of a boss type ("" when the roster has no entry there).
     std::string BossIcon(BossType type);
 
 private:
     engine::Sequence WaitBossNotifCallback(std::function<void()> callBack);
+    engine::Sequence DisabledKillEffect();
     static void PlaySound(std::string_view name);
 };

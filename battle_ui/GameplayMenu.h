@@ -15,6 +15,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/services/Platform.h"
+#include "engine/ui/Text.h"
 #include "framework/core/SingletonUI.h"
 #include "framework/flow/SceneLoadManager.h"
 
@@ -36,6 +37,8 @@ public:
     // The battle bar and the home content (set by the menu's template).
     engine::Ref<engine::GameObject> gamePlayContent;
     engine::Ref<engine::GameObject> menuContent;
+    // The level title of the battle bar.
+    engine::Ref<engine::Text> levelText;
 
     // Chooses the content (see the header comment), then sets isAppOpen.
     void Init(const InitParams& initParams) override;

@@ -55,6 +55,39 @@ public:
     engine::Joystick* floatingJoystick() const override { return floating.get(); }
     void SetItemUseSlot3(ItemIngameType type) override { slot3.push_back(type); }
     void CheckPowTime(int count, int total) override { powTimes.emplace_back(count, total); }
+
+    // The room's and the level's calls, as they came.
+    std::vector<std::pair<int, int>> zombieProgress;  // (current, total)
+    std::vector<bool> zombieProgressActive;
+    std::vector<std::vector<BossInfor>> bossProgress;
+    struct BossNotice {
+        bool active;
+        bool hadBoss;
+        BossType type;
+    };
+    std::vector<BossNotice> bossNotices;
+    // The last notice's callback (the room's SpawBoss); run it to spawn.
+    std::function<void()> bossCallback;
+    std::vector<std::string> killTexts;
+    int bonusTimerShown = 0;
+    std::vector<std::string> timeTexts;
+    std::vector<engine::Color> timeColors;
+    int timeupEffects = 0;
+    std::vector<LevelType> levelTitles;
+
+    void CheckZombieProgress(int current, int total) override { zombieProgress.emplace_back(current, total); }
+    void ActiveZombieProgress(bool active) override { zombieProgressActive.push_back(active); }
+    void SetUpBossProgress(const std::vector<BossInfor>& bosses) override { bossProgress.push_back(bosses); }
+    void ActiveBossNotifi(bool active, const BossInfor* boss, std::function<void()> callBack) override {
+        bossNotices.push_back({active, boss != nullptr, boss ? boss->bossType : BossType::Boss_1});
+        if (callBack) bossCallback = std::move(callBack);
+    }
+    void ActiveKillTextEffect(const std::string& text) override { killTexts.push_back(text); }
+    void ActiveUILevelBonus() override { ++bonusTimerShown; }
+    void SetTimeText(const std::string& text) override { timeTexts.push_back(text); }
+    void SetColorTimeText(engine::Color color) override { timeColors.push_back(color); }
+    void EffectTimeTextTimeup() override { ++timeupEffects; }
+    void SetLevelText(LevelType type) override { levelTitles.push_back(type); }
 };
 
 // Counts the posts of a few event ids, with the scaled time of each.

@@ -16,6 +16,7 @@ struct AppOptions {
     int windowWidth = 0;       // 0 x 0: fitted to the display
     int windowHeight = 0;
     std::string screenshot;    // picture of the window written at the end (PNG, or BMP by extension)
+    bool autoplay = false;     // the built-in player plays (AutoplayDriver.h)
     bool help = false;
     std::string error;         // set when the command line is wrong
 };

@@ -2,10 +2,16 @@
 
 #include <string>
 
+#include "battle/CameraController.h"
+#include "battle/DarkModeControl.h"
+#include "battle/LevelZombieManager.h"
+#include "battle/MissionIngameManager.h"
 #include "battle/PickupTemplates.h"
+#include "battle/ZombieModeManager.h"
 #include "battle_ui/CountdownContinue.h"
 #include "battle_ui/GamePlayUI.h"
 #include "battle_ui/GameplayMenu.h"
+#include "battle_ui/GameplayMenuTemplate.h"
 #include "combat/BossTemplates.h"
 #include "combat/DroneTemplates.h"
 #include "combat/ShotTemplates.h"
@@ -15,7 +21,11 @@
 #include "data/AddItemEffectManager.h"
 #include "data/AddItemEffectTemplates.h"
 #include "data/GameData.h"
+#include "engine/Camera.h"
+#include "engine/CameraFollow.h"
+#include "engine/CameraShake.h"
 #include "engine/Component.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -59,6 +69,13 @@ using engine::World;
 
 // Seconds of the resume countdown panel's animation.
 constexpr float kCountdownSeconds = 3.0f;
+// Half the height of the play scene's view, world units.
+constexpr float kCameraSize = 9.0f;
+// The darkness: a square overlay this many units a side, faded to this
+// alpha over this many seconds.
+constexpr float kDarknessSize = 60.0f;
+constexpr float kDarknessAlpha = 0.72f;
+constexpr float kDarknessFade = 0.6f;
 
 // Says in the log that the play scene runs, and what it shows.
 class PlaySceneReport : public engine::Component {
@@ -217,16 +234,56 @@ engine::Joystick* MakeJoystick(World& world, engine::Transform& parent, engine::
     return stick;
 }
 
+// The main camera with its follow (which the level's bounds limit), shake
+// and the battle's wrapper.
+void MakeMainCamera(World& world) {
+    GameObject* go = world.CreateObject("Main Camera");
+    go->SetTag("MainCamera");
+    go->transform().SetPosition({0, 0, -10});
+    auto* camera = go->AddComponent<engine::Camera>();
+    camera->SetOrthographicSize(kCameraSize);
+    go->AddComponent<engine::CameraFollow>();
+    go->AddComponent<engine::CameraShake>();
+    go->AddComponent<CameraController>();
+}
+
+// The darkness of dark levels: an overlay over the level that follows the
+// squad, darkened and cleared by its animator's triggers.
+void MakeDarkness(World& world) {
+    GameObject* go = world.CreateObject("DarkMode");
+    auto* animator = go->AddComponent<engine::Animator>();
+    auto* dark = go->AddComponent<DarkModeControl>();
+    GameObject* content = world.CreateObject("Content", &go->transform());
+    auto* cover = content->AddComponent<engine::SpriteRenderer>();
+    cover->SetSprite("Darkness");
+    cover->SetColor({0, 0, 0, 0});
+    cover->SetSortingLayerName("AboveWall");
+    content->transform().SetLocalScale({kDarknessSize, kDarknessSize, 1});
+    engine::AnimationClip idle;
+    engine::AnimationClip darken;
+    darken.duration = kDarknessFade;
+    darken.tracks.push_back({"Content", engine::AnimatedProperty::Alpha, {{0, 0}, {kDarknessFade, kDarknessAlpha}}});
+    engine::AnimationClip clear;
+    clear.duration = kDarknessFade;
+    clear.tracks.push_back({"Content", engine::AnimatedProperty::Alpha, {{0, kDarknessAlpha}, {kDarknessFade, 0}}});
+    animator->AddState("Idle", std::move(idle));
+    animator->AddState("Dark", std::move(darken));
+    animator->AddState("CloseDark", std::move(clear));
+    animator->SetDefaultState("Idle");
+    animator->AddTransition(DarkModeControl::kDarkTrigger, "Dark");
+    animator->AddTransition(DarkModeControl::kCloseTrigger, "CloseDark");
+    dark->animator = animator;
+    dark->content = content;
+    content->SetActive(false);
+}
+
 void BuildGamePlay(World& world) {
     engine::Log::Info("Scene GamePlay: building");
     // Progress first: the counters and every other reader find it loaded.
     world.CreateObject("GameData")->AddComponent<GameData>();
     GameObject* canvas = MakeCanvas(world);
     engine::Transform& ui = canvas->transform();
-    FullImage(world, "Background", ui, {0.1f, 0.16f, 0.12f, 1});
-    Label(world, "Title", ui, "SQUAD GAME", 110, {0, 200}, {1000, 180})->SetColor({0.98f, 0.78f, 0.22f, 1});
-    Label(world, "Subtitle", ui, "Home", 64, {0, 40}, {1000, 100});
-    Label(world, "Note", ui, "The squad is getting ready.", 40, {0, -80}, {1000, 80});
+    // The level's map shows behind the menus: the canvas has no background.
     GamePlayUI* display = canvas->AddComponent<GamePlayUI>();
     // Both joysticks; the battle state shows the one the player's setting
     // names. Until it has chosen, the floating one (the default) shows.
@@ -262,6 +319,14 @@ void BuildGamePlay(World& world) {
     flyIn->posDiamondUI = diamonds->GetComponent<RectTransform>();
     // The achievement store outlives scene loads: a second one removes itself.
     world.engine().templates().Instantiate(AchievementTemplates::kStore);
+    // The camera before the level: the level director hands it its bounds.
+    MakeMainCamera(world);
+    world.CreateObject("MissionIngameManager")->AddComponent<MissionIngameManager>();
+    // The battle state pushes the menu ("MainUI/GameplayMenu") when it wakes.
+    world.CreateObject("ZombieModeManager")->AddComponent<ZombieModeManager>();
+    MakeDarkness(world);
+    // Last: the loader builds the saved level as its child when it wakes.
+    world.CreateObject("LevelZombieManager")->AddComponent<LevelZombieManager>();
     world.CreateObject("PlayScene")->AddComponent<PlaySceneReport>();
 }
 
@@ -270,6 +335,7 @@ void BuildGamePlay(World& world) {
 void RegisterGameScenes(engine::Engine& engine) {
     RegisterFrameworkTemplates(engine);
     RegisterSettingPopupTemplate(engine);
+    GameplayMenuTemplate::Register(engine);
     AchievementTemplates::Register(engine.templates());
     AddItemEffectTemplates::Register(engine.templates());
     // The squad, its shots and its enemies.

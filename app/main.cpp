@@ -4,10 +4,12 @@
 // 60 frames a second and the log tells what happened. Both build the same
 // draw list every frame.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "AppOptions.h"
+#include "AutoplayDriver.h"
 #include "GameScenes.h"
 #include "battle_ui/GameplayMenu.h"
 #include "engine/Engine.h"
@@ -64,6 +66,8 @@ int main(int argc, char** argv) {
     // removal and the end of main wait for it.
     SaveGameManager::I().SetBackgroundWrites(true);
     engine.scenes().LoadScene("Spl");
+    std::unique_ptr<AutoplayDriver> autoplay;
+    if (options.autoplay) autoplay = std::make_unique<AutoplayDriver>(engine);
 
     int status = 0;
     const bool windowed = !options.headless && engine::desktop::DisplayAvailable();
@@ -84,6 +88,9 @@ int main(int argc, char** argv) {
                       std::to_string(engine.clock().time()) + " s of game time; scene '" +
                       engine.scenes().activeSceneName() + "'");
     LogEndState(engine);
+    if (autoplay)
+        engine::Log::Info("Autoplay: " + std::to_string(autoplay->levelsWon()) + " levels won, " +
+                          std::to_string(autoplay->levelsLost()) + " lost");
     SaveGameManager::I().SetBackgroundWrites(false);  // waits for the last writes
     return status;
 }

@@ -2,6 +2,17 @@
 
 #include <any>
 
+#include <algorithm>
+#include <functional>
+
+#include "battle/PhaseManager.h"
+#include "battle/ZombieModeManager.h"
+#include "data/GameConfiguration.h"
+#include "data/GameData.h"
+#include "engine/Engine.h"
+#include "engine/Templates.h"
+#include "services/API.h"
+#include "framework/core/EventDispatcher.h"
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/GlobalUIInfo.h"
 
@@ -19,4 +30,41 @@ void GameplayMenu::CheckContent() {
 
 void GameplayMenu::OpenSettting(bool isPlayingGame) {
     CanvasManager::Push(GlobalUIInfo::SettingPopup, {std::any(isPlayingGame)});
+}
+
+void GameplayMenu::Play() {
+    if (isGamePlay) return;
+    isHome = false;
+    if (API::Exists()) API::Instance()->HideBanner(false);
+    if (gamePlayContent) gamePlayContent->SetActive(false);
+    if (menuContent) menuContent->SetActive(false);
+    if (PhaseManager::Exists()) PhaseManager::Instance()->StopSpawnZombieIdleInHome();
+    CheckShowTryCharacter();
+}
+
+void GameplayMenu::CheckShowTryCharacter() {
+    GameData* data = GameData::I();
+    const int heroId = data ? data->GetIDCharacterCanTry() : -1;
+    if (data && heroId != -1 && data->LevelTryCharacter() < data->CurrentLevel()) {
+        const auto& levels = GameConfiguration::ListLevelShowTryCharacter;
+        const bool trialLevel = std::find(levels.begin(), levels.end(), data->CurrentLevel() + 1) != levels.end();
+        // Without the trial popup the level must still start.
+        if (trialLevel && engine::Engine::Current().templates().Has(CanvasManager::DefaultDataPath() + kTryCharacterPopup)) {
+            std::function<void()> start = [] {
+                if (GameplayMenu::IsInstanceValid()) GameplayMenu::I()->CheckPlayCloseBooster();
+            };
+            CanvasManager::Push(kTryCharacterPopup, {std::any(heroId), std::any(start)});
+            return;
+        }
+    }
+    CheckPlayCloseBooster();
+}
+
+void GameplayMenu::CheckPlayCloseBooster() {
+    if (ZombieModeManager::Exists()) ZombieModeManager::Instance()->SetIdleShootInHome(false);
+    if (characterPowerObject) characterPowerObject->SetActive(false);
+    EventDispatcherExtension::PostEvent(this, EventID::StartGame);
+    isGamePlay = true;
+    CheckContent();
+    if (PhaseManager::Exists()) PhaseManager::Instance()->StartGame();
 }

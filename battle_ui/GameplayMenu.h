@@ -4,12 +4,14 @@
 // class-wide flags by which the rest of the game knows whether a battle is
 // running.
 //
-// What is here: the three flags, the choice of content, opening the
+// What is here: the three flags, the choice of content, the level start
+// (Play: the home battlefield's idle zombies stop, the character trial is
+// offered when its popup exists, then the level starts), opening the
 // settings popup. The decision between home and play in `Init` (level,
-// pending heroes and skins, lottery, daily reward), Play with the character
-// trial and the level start, the level title and the hero unlock check come
-// with the battle interface; until then every `Init` lands on the home
-// content, as the first wake of a run does.
+// pending heroes and skins, lottery, daily reward) and the hero unlock
+// check come with the battle interface; until then every `Init` lands on
+// the home content, as the first wake of a run does, and the home
+// content's play control starts the level.
 //
 // Main thread only.
 #include "engine/GameObject.h"
@@ -40,11 +42,28 @@ public:
     // The level title of the battle bar.
     engine::Ref<engine::Text> levelText;
 
+    static constexpr const char* kTryCharacterPopup = "Popup/TryCharacterPopup";
+
+    // The battle bar's power gauge (hidden when a level starts; optional).
+    engine::Ref<engine::GameObject> characterPowerObject;
+
     // Chooses the content (see the header comment), then sets isAppOpen.
     void Init(const InitParams& initParams) override;
     // isGamePlay: the battle bar shows and the home content hides; otherwise
     // the other way round. Missing objects are skipped.
     void CheckContent();
+    // The home content's play control: nothing while a level runs; else
+    // isHome cleared, the banner hidden, both contents hidden, the idle
+    // zombies stopped, then CheckShowTryCharacter.
+    void Play();
+    // Offers a locked hero for this level on the trial levels (when the
+    // trial popup exists; its close starts the level), else starts the
+    // level at once.
+    void CheckShowTryCharacter();
+    // Starts the level: the parked squad stops shooting by itself, the
+    // power gauge hides, `StartGame` is posted, isGamePlay set, the battle
+    // bar shown, and the level director starts play.
+    void CheckPlayCloseBooster();
     // Pushes "Popup/SettingPopup" with {isPlayingGame} (whether it is opened
     // from the battle bar).
     void OpenSettting(bool isPlayingGame);

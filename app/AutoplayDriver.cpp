@@ -1,0 +1,230 @@
+#include "AutoplayDriver.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+#include "battle/GateCompletedController.h"
+#include "battle/LevelZombieManager.h"
+#include "battle/PhaseManager.h"
+#include "battle/RoomController.h"
+#include "battle/ZombieModeManager.h"
+#include "battle_ui/GamePlayUI.h"
+#include "battle_ui/GameplayMenu.h"
+#include "combat/ZombieBase.h"
+#include "data/GameData.h"
+#include "engine/Device.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/flow/SceneLoadManager.h"
+
+namespace {
+
+// The finger on the joystick: a touch id of its own, apart from the mouse.
+constexpr int kFinger = 5;
+
+engine::Vec2 Xy(const engine::GameObject& go) { return go.transform().position().xy(); }
+
+bool Live(const ZombieBase& z) { return z.gameObject().activeInHierarchy() && !z.isDead; }
+
+// The nearest live zombie to `from`, if any.
+const ZombieBase* NearestZombie(engine::World& world, engine::Vec2 from) {
+    const ZombieBase* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const ZombieBase* z : world.FindObjectsOfType<ZombieBase>()) {
+        if (!Live(*z)) continue;
+        const float d = (Xy(z->gameObject()) - from).SqrLength();
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = z;
+        }
+    }
+    return best;
+}
+
+std::string Seconds(double t) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%7.2f s", t);
+    return buffer;
+}
+
+}  // namespace
+
+AutoplayDriver::AutoplayDriver(engine::Engine& engine) : engine_(engine) {
+    hook_ = engine_.AddHook(engine::FrameHook::Input, [this] { Frame(); });
+}
+
+AutoplayDriver::~AutoplayDriver() {
+    if (hook_ >= 0) engine_.RemoveHook(hook_);
+}
+
+void AutoplayDriver::Milestone(const std::string& text) {
+    std::string line = Seconds(engine_.clock().time()) + "  " + text;
+    engine::Log::Info("Autoplay: " + line);
+    milestones_.push_back(std::move(line));
+}
+
+void AutoplayDriver::Frame() {
+    if (engine_.scenes().activeSceneName() != "GamePlay") return;
+    if (SceneLoadManager::Exists() && SceneLoadManager::Instance()->isLoading) return;
+    if (level_.loadCount != engine_.scenes().loadCount()) {
+        level_ = LevelState{};
+        level_.loadCount = engine_.scenes().loadCount();
+        fingerDown_ = false;
+    }
+    if (!PhaseManager::Exists() || !ZombieModeManager::Exists()) return;
+    PhaseManager* director = PhaseManager::Instance();
+    ZombieModeManager* battle = ZombieModeManager::Instance();
+    const GameData* data = GameData::I();
+    const int levelNumber = (data ? data->CurrentLevel() : 0) + 1;
+
+    if (!level_.reportedLoad) {
+        level_.reportedLoad = true;
+        std::string path = LevelZombieManager::Exists() ? LevelZombieManager::Instance()->linkLevel : "";
+        Milestone("level " + std::to_string(levelNumber) + " loaded (" + path + ")");
+    }
+    // The home content: press Play once the hero slots stand.
+    if (!GameplayMenu::isGamePlay) {
+        if (level_.pressedPlay || !director->spawnedAllSlot || !GameplayMenu::IsInstanceValid()) return;
+        GameplayMenu* menu = GameplayMenu::I();
+        if (!menu->menuContent || !menu->menuContent->activeInHierarchy()) return;
+        engine::Transform* play = menu->menuContent->transform().Find("PlayButton");
+        engine::Button* button = play ? play->gameObject().GetComponent<engine::Button>() : nullptr;
+        if (!button) return;
+        level_.pressedPlay = true;
+        button->onClick.Invoke();
+        return;
+    }
+    if (!level_.reportedPlay && director->phaseStarted) {
+        level_.reportedPlay = true;
+        Milestone("play started, " + std::to_string(battle->listPlayerAlive.size()) + " in the squad");
+    }
+    ReportProgress();
+    if (level_.ended) {
+        Hold(battle->joystick.get(), {});
+        if (!level_.leaving && engine_.clock().time() - level_.endedAt >= kAfterEndSeconds) {
+            level_.leaving = true;
+            EndLevel();
+        }
+        return;
+    }
+    if (battle->isWin || battle->isLose) {
+        level_.ended = true;
+        level_.won = battle->isWin;
+        level_.endedAt = engine_.clock().time();
+        Milestone(level_.won ? "win" : "lose");
+        (level_.won ? won_ : lost_) += 1;
+        return;
+    }
+    if (!battle->isPlayGame) return;
+    if (!level_.shooting && GamePlayUI::Exists()) {
+        level_.shooting = true;
+        GamePlayUI::Instance()->ShootButton(true);
+    }
+    Steer();
+}
+
+void AutoplayDriver::ReportProgress() {
+    PhaseManager* director = PhaseManager::Instance();
+    if (RoomController* room = director->CurrentRoom()) {
+        level_.wavesStarted.resize(room->listWaveSpawnerInfo.size(), false);
+        for (size_t w = 0; w < room->listWaveSpawnerInfo.size(); ++w) {
+            const WaveSpawnerInfo& wave = room->listWaveSpawnerInfo[w];
+            if (level_.wavesStarted[w] || wave.currentZombieSpawnedOfWave == 0) continue;
+            level_.wavesStarted[w] = true;
+            Milestone("wave " + std::to_string(w + 1) + " of " + std::to_string(room->listWaveSpawnerInfo.size()) +
+                      " spawning (" + std::to_string(wave.maxZombieSpawnOfWave) + " zombies)");
+        }
+        if (room->bossSpawned && !level_.bossAnnounced) {
+            level_.bossAnnounced = true;
+            Milestone("boss announced");
+        }
+        while (level_.bossesDefeated < room->currentBossIndex) {
+            ++level_.bossesDefeated;
+            Milestone("boss defeated");
+        }
+    }
+    GateCompletedController* gate = director->gateCompletedController.get();
+    if (gate && gate->isDoorOpened && !level_.gateOpen) {
+        level_.gateOpen = true;
+        Milestone("gate open");
+    }
+}
+
+void AutoplayDriver::Steer() {
+    PhaseManager* director = PhaseManager::Instance();
+    ZombieModeManager* battle = ZombieModeManager::Instance();
+    engine::World& world = engine_.world();
+    const engine::Vec2 squad = battle->PosCentralCharacter();
+    std::optional<engine::Vec2> goal;
+
+    GateCompletedController* gate = director->gateCompletedController.get();
+    if (gate && gate->isDoorOpened) {
+        // Into the gate; once a member touched it the walk runs by itself.
+        auto* trigger = gate->colliderWinObj ? gate->colliderWinObj->GetComponent<ColliderCompletedGate>() : nullptr;
+        if (trigger && trigger->isMoveGate) {
+            if (!level_.atGate) {
+                level_.atGate = true;
+                Milestone("squad walking through the gate");
+            }
+        } else if (gate->colliderWinObj) {
+            goal = Xy(*gate->colliderWinObj);
+        }
+    } else if (const ZombieBase* zombie = NearestZombie(world, squad)) {
+        goal = Xy(zombie->gameObject());
+    } else {
+        // No zombie about: into the nearest wave area not yet entered.
+        float best = std::numeric_limits<float>::max();
+        for (const RangeSpawnZombieInfo& range : director->listRangeSpawnZombie) {
+            if (!range.colliderRangeSpawn || !range.colliderRangeSpawn->activeInHierarchy()) continue;
+            const engine::Vec2 at = Xy(*range.colliderRangeSpawn);
+            const float d = (at - squad).SqrLength();
+            if (d < best) {
+                best = d;
+                goal = at;
+            }
+        }
+    }
+    engine::Vec2 direction;
+    if (goal && (*goal - squad).Length() > kReachWave * 0.25f) direction = (*goal - squad).Normalized();
+    Hold(battle->joystick.get(), direction);
+}
+
+void AutoplayDriver::Hold(engine::Joystick* stick, engine::Vec2 direction) {
+    engine::Input& input = engine_.input();
+    if (!stick || direction.SqrLength() < 1e-6f) {
+        if (fingerDown_) input.InjectPointerUp(fingerAt_, kFinger);
+        fingerDown_ = false;
+        return;
+    }
+    auto* zone = stick->GetComponent<engine::RectTransform>();
+    if (!zone) return;
+    const engine::Vec2 centre = zone->ScreenCenter();
+    if (!fingerDown_) {
+        input.InjectPointerDown(centre, kFinger);
+        fingerDown_ = true;
+        fingerAt_ = centre;
+        return;
+    }
+    // Far enough out that the stick is fully over in that direction.
+    const float reach = 0.2f * static_cast<float>(std::max(engine_.device().screenWidth(), 1));
+    const engine::Vec2 at = centre + direction * reach;
+    input.InjectPointerMove(at, kFinger);
+}
+
+void AutoplayDriver::EndLevel() {
+    if (level_.won) {
+        // What the win popup's continue does: the next level is saved.
+        if (GameData* data = GameData::I()) data->SetCurrentLevel(data->CurrentLevel() + 1);
+    }
+    if (SceneLoadManager::Exists()) SceneLoadManager::Instance()->LoadSceneHome();
+}

@@ -1,0 +1,78 @@
+#pragma once
+// A small built-in player for `--autoplay`: it plays as a person would. On
+// the home content it presses Play; in the battle it holds the fire control
+// and steers the on-screen joystick (as a finger would) towards the nearest
+// zombie, or, with none in sight, towards the next wave's area; once the
+// gate is open it walks the squad into it and lets the gate walk run. It
+// logs the battle's milestones with their game times (level loaded, play,
+// waves, boss, gate open, win or lose).
+//
+// Until the battle popups exist, it also does what their buttons would: a
+// won level is recorded (the saved level advances by one, as the win
+// popup's continue does) and the play scene is loaded again for the next
+// level; a lost one is played again.
+//
+// It lives beside the engine, not in a scene, and looks at the game once a
+// frame from the input phase. Main thread only.
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+class Engine;
+class Joystick;
+}  // namespace engine
+
+class AutoplayDriver {
+public:
+    static constexpr double kAfterEndSeconds = 2.5;  // game s from Win/Lose to the next level
+    static constexpr float kReachWave = 1.0f;         // steer into a wave area until this close
+
+    explicit AutoplayDriver(engine::Engine& engine);
+    ~AutoplayDriver();
+    AutoplayDriver(const AutoplayDriver&) = delete;
+    AutoplayDriver& operator=(const AutoplayDriver&) = delete;
+
+    int levelsWon() const { return won_; }
+    int levelsLost() const { return lost_; }
+    // Every milestone line so far (also logged).
+    const std::vector<std::string>& milestones() const { return milestones_; }
+
+    // One look at the game (the input-phase hook calls it).
+    void Frame();
+
+private:
+    struct LevelState {
+        int loadCount = -1;
+        bool reportedLoad = false;
+        bool pressedPlay = false;
+        bool reportedPlay = false;
+        std::vector<bool> wavesStarted;
+        bool bossAnnounced = false;
+        int bossesDefeated = 0;
+        bool gateOpen = false;
+        bool atGate = false;
+        bool ended = false;
+        double endedAt = 0;
+        bool won = false;
+        bool leaving = false;  // the next load was asked for
+        bool shooting = false;
+    };
+
+    void Milestone(const std::string& text);
+    void ReportProgress();
+    void Steer();
+    // Holds the joystick towards `direction` (zero: lets go).
+    void Hold(engine::Joystick* stick, engine::Vec2 direction);
+    void EndLevel();
+
+    engine::Engine& engine_;
+    int hook_ = -1;
+    LevelState level_;
+    int won_ = 0;
+    int lost_ = 0;
+    bool fingerDown_ = false;
+    engine::Vec2 fingerAt_;
+    std::vector<std::string> milestones_;
+};

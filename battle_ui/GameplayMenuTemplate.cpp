@@ -1,0 +1,105 @@
+#include "battle_ui/GameplayMenuTemplate.h"
+
+#include <algorithm>
+#include <string>
+
+#include "battle_ui/GameplayMenu.h"
+#include "battle_ui/ShootControl.h"
+#include "data/GameConfiguration.h"
+#include "data/GameData.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Templates.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/audio/ButtonSound.h"
+#include "framework/ui/FrameworkTemplates.h"
+
+using engine::RectTransform;
+using engine::Vec2;
+using FrameworkTemplates::MakeButton;
+using FrameworkTemplates::MakeLabel;
+
+namespace {
+
+// The button runs `action` on the menu that is open when it is tapped.
+engine::Button* MenuButton(engine::World& w, engine::Transform& parent, std::string name, Vec2 position, Vec2 size,
+                           std::string label, void (*action)(GameplayMenu&)) {
+    engine::Button* button = MakeButton(w, parent, std::move(name), position, size, std::move(label));
+    button->gameObject().AddComponent<ButtonSound>();
+    button->onClick.AddListener([action] {
+        if (GameplayMenu::IsInstanceValid()) action(*GameplayMenu::I());
+    });
+    return button;
+}
+
+// A stretched, see-through panel (the two contents).
+RectTransform* Content(engine::World& w, engine::Transform& parent, const char* name) {
+    RectTransform* rect = RectTransform::Create(w, name, &parent);
+    rect->Stretch();
+    return rect;
+}
+
+// The level the home content offers: the saved one, never past the last.
+std::string LevelCaption() {
+    const GameData* data = GameData::I();
+    const int level = std::min((data ? data->CurrentLevel() : 0) + 1, GameConfiguration::TotalLevel);
+    return "LEVEL " + std::to_string(std::max(level, 1));
+}
+
+engine::GameObject* BuildGameplayMenu(engine::World& w) {
+    RectTransform* root = RectTransform::Create(w, "GameplayMenu");
+    root->Stretch();
+    auto* menu = root->gameObject().AddComponent<GameplayMenu>();
+    menu->_UILayer = eUILayer::Menu;
+
+    RectTransform* battle = Content(w, root->transform(), "GamePlayContent");
+    RectTransform* top = RectTransform::Create(w, "LevelText", &battle->transform());
+    top->SetAnchors({0.5f, 1}, {0.5f, 1});
+    top->SetSizeDelta({600, 90});
+    top->SetAnchoredPosition({0, -160});
+    auto* levelText = top->gameObject().AddComponent<engine::Text>();
+    levelText->SetFontSize(52);
+    levelText->SetAlignment(engine::TextAlignment::MiddleCenter);
+    levelText->SetColor({1, 1, 1, 1});
+    levelText->SetRaycastTarget(false);
+    menu->levelText = levelText;
+    engine::Button* pause = MenuButton(w, battle->transform(), "SettingButton", {0, 0}, {120, 120}, "II",
+                                       [](GameplayMenu& m) { m.OpenSettting(true); });
+    auto* pauseRect = pause->GetComponent<RectTransform>();
+    pauseRect->SetAnchors({1, 1}, {1, 1});
+    pauseRect->SetAnchoredPosition({-100, -160});
+    RectTransform* shoot = RectTransform::Create(w, "ShootButton", &battle->transform());
+    shoot->SetAnchors({1, 0}, {1, 0});
+    shoot->SetSizeDelta({260, 260});
+    shoot->SetAnchoredPosition({-220, 320});
+    auto* shootImage = shoot->gameObject().AddComponent<engine::Image>();
+    shootImage->SetColor({0.9f, 0.3f, 0.25f, 0.75f});
+    shoot->gameObject().AddComponent<ShootControl>();
+    MakeLabel(w, shoot->transform(), "Text", {0, 0}, {260, 260}, 48, "FIRE")->SetRaycastTarget(false);
+    menu->gamePlayContent = &battle->gameObject();
+
+    RectTransform* home = Content(w, root->transform(), "MenuContent");
+    engine::Text* title = MakeLabel(w, home->transform(), "Title", {0, 520}, {1000, 180}, 110, "SQUAD GAME");
+    title->SetColor({0.98f, 0.78f, 0.22f, 1});
+    MakeLabel(w, home->transform(), "LevelLabel", {0, -420}, {600, 90}, 56, LevelCaption());
+    MenuButton(w, home->transform(), "PlayButton", {0, -560}, {460, 160}, "PLAY",
+               [](GameplayMenu& m) { m.Play(); });
+    engine::Button* settings = MenuButton(w, home->transform(), "SettingButton", {0, 0}, {120, 120}, "=",
+                                          [](GameplayMenu& m) { m.OpenSettting(false); });
+    auto* settingsRect = settings->GetComponent<RectTransform>();
+    settingsRect->SetAnchors({1, 1}, {1, 1});
+    settingsRect->SetAnchoredPosition({-100, -160});
+    menu->menuContent = &home->gameObject();
+    battle->gameObject().SetActive(false);
+    return &root->gameObject();
+}
+
+}  // namespace
+
+namespace GameplayMenuTemplate {
+void Register(engine::Engine& engine) { engine.templates().Register(std::string(kPath), BuildGameplayMenu); }
+}  // namespace GameplayMenuTemplate

@@ -1,0 +1,27 @@
+#pragma once
+// The template of the play scene's one menu (GameplayMenu.h), as a code
+// recipe, pushed as "MainUI/GameplayMenu" when the battle state wakes:
+//
+//   "Prefabs/UI/MainUI/GameplayMenu"
+//
+//   GameplayMenu               GameplayMenu (menu layer)
+//     GamePlayContent          the battle bar, shown while a level runs
+//       LevelText              the level title, top centre
+//       SettingButton          the settings popup, opened from the battle
+//       ShootButton            held down, the squad fires (ShootControl)
+//     MenuContent              the home content, shown between levels
+//       Title, LevelLabel      the game's name and the level to play
+//       PlayButton             starts the level (GameplayMenu::Play)
+//       SettingButton          the settings popup, opened at home
+//
+// Call once per Engine, after RegisterFrameworkTemplates.
+#include <string_view>
+
+namespace engine {
+class Engine;
+}  // namespace engine
+
+namespace GameplayMenuTemplate {
+inline constexpr std::string_view kPath = "Prefabs/UI/MainUI/GameplayMenu";
+void Register(engine::Engine& engine);
+}  // namespace GameplayMenuTemplate

@@ -180,7 +180,18 @@ void AutoplayDriver::Steer() {
             goal = Xy(*gate->colliderWinObj);
         }
     } else if (const ZombieBase* zombie = NearestZombie(world, squad)) {
-        goal = Xy(zombie->gameObject());
+        // Keep them at shooting distance, as a player would: back off from
+        // one that comes close, circle while in range, close in on the far.
+        const engine::Vec2 to = Xy(zombie->gameObject()) - squad;
+        const float d = to.Length();
+        if (d < kKeepAway) {
+            Hold(battle->joystick.get(), (to * -1).Normalized());
+        } else if (d <= kCloseIn) {
+            Hold(battle->joystick.get(), engine::Vec2{-to.y, to.x}.Normalized() * 0.6f);
+        } else {
+            Hold(battle->joystick.get(), to.Normalized());
+        }
+        return;
     } else {
         // No zombie about: into the nearest wave area not yet entered.
         float best = std::numeric_limits<float>::max();
@@ -212,7 +223,15 @@ void AutoplayDriver::Hold(engine::Joystick* stick, engine::Vec2 direction) {
     if (!fingerDown_) {
         input.InjectPointerDown(centre, kFinger);
         fingerDown_ = true;
+        framesPressed_ = 0;
         fingerAt_ = centre;
+        return;
+    }
+    // A press that something above the stick took (the scene transition's
+    // mask while it fades) is lifted and made again.
+    if (++framesPressed_ > kPressSettleFrames && !stick->held()) {
+        input.InjectPointerUp(fingerAt_, kFinger);
+        fingerDown_ = false;
         return;
     }
     // Far enough out that the stick is fully over in that direction.

@@ -28,6 +28,9 @@ class AutoplayDriver {
 public:
     static constexpr double kAfterEndSeconds = 2.5;  // game s from Win/Lose to the next level
     static constexpr float kReachWave = 1.0f;         // steer into a wave area until this close
+    static constexpr int kPressSettleFrames = 3;      // frames a press takes to reach the stick
+    static constexpr float kKeepAway = 4.5f;          // backs off from a zombie this close
+    static constexpr float kCloseIn = 8.0f;           // closes in on one further away
 
     explicit AutoplayDriver(engine::Engine& engine);
     ~AutoplayDriver();
@@ -73,6 +76,7 @@ private:
     int won_ = 0;
     int lost_ = 0;
     bool fingerDown_ = false;
+    int framesPressed_ = 0;  // frames since the finger went down
     engine::Vec2 fingerAt_;
     std::vector<std::string> milestones_;
 };

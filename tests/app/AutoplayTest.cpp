@@ -1,0 +1,69 @@
+// The whole game, headless, played by the built-in driver from a fresh data
+// folder, as `./run --headless --autoplay` plays it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "AutoplayDriver.h"
+#include "GameScenes.h"
+#include "data/GameData.h"
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class AutoplayTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        RegisterGameScenes(eng());
+    }
+    // Steps at 60 frames a second until `done` or `seconds` of game time.
+    template <class Done>
+    void RunUntil(Done done, double seconds) {
+        const auto frames = static_cast<long>(seconds * 60);
+        for (long i = 0; i < frames && !done(); ++i) eng().step(1.0f / 60);
+    }
+    // Index of the first milestone containing `text`, or -1.
+    static int Find(const std::vector<std::string>& lines, const std::string& text) {
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].find(text) != std::string::npos) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+TEST_F(AutoplayTest, AFreshPlayerWinsLevelOneAndTheSaveRecordsIt) {
+    AutoplayDriver driver(eng());
+    eng().scenes().LoadScene("Spl");
+    RunUntil([&] { return driver.levelsWon() + driver.levelsLost() > 0; }, 300);
+    ASSERT_EQ(driver.levelsWon(), 1) << "lost: " << driver.levelsLost();
+    // The milestones in the order a battle runs them.
+    const auto& lines = driver.milestones();
+    const int loaded = Find(lines, "level 1 loaded");
+    const int play = Find(lines, "play started");
+    const int wave = Find(lines, "wave 1 of");
+    const int gate = Find(lines, "gate open");
+    const int win = Find(lines, "win");
+    ASSERT_GE(loaded, 0);
+    EXPECT_LT(loaded, play);
+    EXPECT_LT(play, wave);
+    EXPECT_LT(wave, gate);
+    EXPECT_LT(gate, win);
+    EXPECT_EQ(Find(lines, "lose"), -1);
+    // The next level is on the way; the save holds it across a restart.
+    RunUntil([] { return false; }, 5);
+    ASSERT_NE(GameData::I(), nullptr);
+    EXPECT_EQ(GameData::I()->CurrentLevel(), 1);
+    EXPECT_GE(GameData::I()->LevelUnlocked(), 0);
+    MakeEngine();
+    RegisterGameScenes(eng());
+    eng().scenes().LoadScene("Spl");
+    RunUntil([] { return GameData::I() != nullptr; }, 5);
+    ASSERT_NE(GameData::I(), nullptr);
+    EXPECT_EQ(GameData::I()->CurrentLevel(), 1);
+}
+
+}  // namespace

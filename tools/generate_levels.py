@@ -14,7 +14,7 @@ written (default: the assets folder); --check writes nothing and exits with
 
 Difficulty follows the economy table: a level's zombies and boss have the
 level of its economy row's `Level`, scaled by ZOMBIE_LEVEL_SCALE and capped
-at the stats tables' rows; the number of zombies grows with the row's
+at the stats tables' rows; the zombies of a wave grow with the row's
 WinMoney against the first row's, to the power COUNT_GROWTH.
 
 Map geometry (the same for every layout, so a bot that walks at the nearest
@@ -177,8 +177,8 @@ LEVELS = [
 
 # ---------------------------------------------------------------- the curve
 ZOMBIE_LEVEL_SCALE = 0.9   # zombie level = economy level x this (at least 1)
-FIRST_LEVEL_ZOMBIES = 5    # zombies of the first level
-COUNT_GROWTH = 0.45        # zombies grow as (WinMoney / first WinMoney) ** this
+FIRST_LEVEL_ZOMBIES = 5    # zombies of a wave of the first level
+COUNT_GROWTH = 0.45        # a wave's zombies grow as (WinMoney / first WinMoney) ** this
 BOSS_LEVEL_ZOMBIES = 0.6   # a boss level's waves bring this share
 BONUS_LEVEL_ZOMBIES = 1.5  # a bonus level's coin zombies: this share, for the clock
 MAX_ALIVE = 20
@@ -337,12 +337,12 @@ def level_file(row, econ, first_win, zombie_rows, boss_rows):
     g = Geometry(layout, waves)
     eco = econ[min(n, len(econ)) - 1]
     zl = zombie_level(eco, zombie_rows)
-    total = FIRST_LEVEL_ZOMBIES * (eco["WinMoney"] / first_win) ** COUNT_GROWTH
+    wave_size = FIRST_LEVEL_ZOMBIES * (eco["WinMoney"] / first_win) ** COUNT_GROWTH
     if kind == "Boss":
-        total *= BOSS_LEVEL_ZOMBIES
+        wave_size *= BOSS_LEVEL_ZOMBIES
     if kind == "Bonus":
-        total *= BONUS_LEVEL_ZOMBIES
-    per_wave = max(len(mix), int(round(total / waves)))
+        wave_size *= BONUS_LEVEL_ZOMBIES
+    per_wave = max(len(mix), int(round(wave_size)))
 
     wave_list = []
     for i in range(waves):

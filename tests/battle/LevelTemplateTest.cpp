@@ -14,6 +14,7 @@
 #include "battle/LevelTemplate.h"
 #include "battle/PhaseManager.h"
 #include "battle/RoomController.h"
+#include "engine/Assets.h"
 #include "engine/CameraBounds.h"
 #include "engine/Log.h"
 #include "engine/Templates.h"

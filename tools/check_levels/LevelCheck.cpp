@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
 
 #include "data/LevelDefinition.h"
 #include "engine/Assets.h"
@@ -19,6 +20,7 @@ std::vector<std::string> CheckFolder(const std::filesystem::path& assets) {
 
     engine::Assets reader(assets);
     std::map<int, LevelDefinition> levels;
+    std::set<std::string> unreadable;
     const std::regex name(R"(Level_([0-9]{1,4})\.json)");
     std::vector<fs::path> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec))
@@ -40,20 +42,15 @@ std::vector<std::string> CheckFolder(const std::filesystem::path& assets) {
         std::optional<LevelDefinition> level = LevelDefinitions::Load(reader, n, &error);
         if (!level) {
             errors.push_back(error);
+            // Reported once: the set check would also call it missing.
+            unreadable.insert(LevelDefinitions::ResourceName(n) + ": missing");
             continue;
         }
         levels.emplace(n, std::move(*level));
     }
     const LevelLimits limits = LevelDefinitions::LimitsFrom(reader);
-    for (std::string& e : LevelDefinitions::ValidateSet(levels, limits)) {
-        // A level that failed to read is reported once, not also as missing.
-        bool known = false;
-        for (const std::string& seen : errors)
-            if (e.size() > 9 && e.compare(e.size() - 9, 9, ": missing") == 0 &&
-                seen.rfind(e.substr(0, e.size() - 9) + ":", 0) == 0)
-                known = true;
-        if (!known) errors.push_back(std::move(e));
-    }
+    for (std::string& e : LevelDefinitions::ValidateSet(levels, limits))
+        if (!unreadable.count(e)) errors.push_back(std::move(e));
     return errors;
 }
 

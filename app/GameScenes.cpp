@@ -6,6 +6,7 @@
 #include "battle/DarkModeControl.h"
 #include "battle/LevelZombieManager.h"
 #include "battle/MissionIngameManager.h"
+#include "battle/LevelTemplate.h"
 #include "battle/PickupTemplates.h"
 #include "battle/ZombieModeManager.h"
 #include "battle_ui/CountdownContinue.h"
@@ -346,6 +347,7 @@ void RegisterGameScenes(engine::Engine& engine) {
     ZombieTemplates::Register(engine.templates());
     BossTemplates::Register(engine.templates());
     PickupTemplates::Register(engine.templates());
+    LevelTemplate::Register(engine.templates());
     engine.scenes().Register("Spl", BuildSplash);
     engine.scenes().Register("GamePlay", BuildGamePlay);
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the skeleton data of the characters, zombies and bosses (assets/Skeletons/).
+"""Writes the skeleton data of the characters, zombies, bosses and level pieces (assets/Skeletons/).
 
 Every animation, event time and skin of the battle's figures is authored
 here; edit the tables below and run
@@ -118,6 +118,12 @@ BOSS_ANIMATIONS = [
 BOSS_EXTRA = {12: [("wing", 0.6, [])]}  # the winged boss loops its wings on track 1
 BOSS_SLOTS = ["body", "head"]
 
+# ---------------------------------------------------------------- level pieces
+# The exit gate: closed "idle", open "idle2", "win" once the squad walks in.
+GATE_ANIMATIONS = [("idle", 1.0, []), ("idle2", 1.0, []), ("win", 1.2, [])]
+# A spawn hole plays "spawn" once per batch of zombies.
+SPAWN_HOLE_ANIMATIONS = [("idle", 1.0, []), ("spawn", 0.8, [])]
+
 
 def animations(table):
     out = {}
@@ -168,6 +174,11 @@ def boss(number):
             "skins": {"default": {slot: base + slot for slot in BOSS_SLOTS}}}
 
 
+def level_piece(name, table, slots):
+    return {"slots": slots, "animations": animations(table),
+            "skins": {"default": {slot: "Level/%s/%s" % (name, slot) for slot in slots}}}
+
+
 def skin_counts(assets):
     with open(os.path.join(assets, "CharacterConfig.json"), encoding="utf-8") as f:
         roster = json.load(f)["charConfig"]
@@ -187,6 +198,8 @@ def build(assets):
         files["Zombies/" + name] = zombie(name, extra)
     for i in range(1, BOSS_COUNT + 1):
         files["Bosses/Boss_%d" % i] = boss(i)
+    files["Level/Gate"] = level_piece("Gate", GATE_ANIMATIONS, ["frame", "door"])
+    files["Level/SpawnHole"] = level_piece("SpawnHole", SPAWN_HOLE_ANIMATIONS, ["hole"])
     return files
 
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/LineToolTypes.h"
 #include "battle/PickupTemplates.h"
 #include "battle_ui/CountdownContinue.h"
 #include "battle_ui/GamePlayUI.h"
@@ -280,6 +281,7 @@ void RegisterGameScenes(engine::Engine& engine) {
     ZombieTemplates::Register(engine.templates());
     BossTemplates::Register(engine.templates());
     PickupTemplates::Register(engine.templates());
+    RegisterLineToolTypes();
     engine.scenes().Register("Spl", BuildSplash);
     engine.scenes().Register("GamePlay", BuildGamePlay);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/World.h"
 
 engine::LineRenderer* TutorialLineEffect::Renderer() const {
     return _renderer ? _renderer.get() : GetComponent<engine::LineRenderer>();

@@ -202,26 +202,36 @@ TEST_F(LineToolsTest, DataBuildsTheCoverWithItsEventLists) {
 
 TEST_F(LineToolsTest, BrokenEventListsInDataAreRefusedByName) {
     RegisterLineToolTypes();
-    const std::vector<std::string> lists = {
-        R"([{"operation": "SetActive"}])",
-        R"([{"target": "Hint", "operation": 3}])",
-        R"([{"target": "Hint", "operation": "SetActive", "colour": 1}])",
-        R"([{"target": "Hint", "component": "NoSuchType", "operation": "SetActive"}])",
-        R"([{"target": "Nowhere", "operation": "SetActive"}])",
-        R"({"target": "Hint"})",
+    struct Case {
+        const char* list;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {R"([{"operation": "SetActive"}])", "call 0: a call needs a target and an operation"},
+        {R"([{"target": "Hint", "operation": 3}])", "call 0: 'operation' is not a text"},
+        {R"([{"target": "Hint", "operation": "SetActive", "colour": 1}])", "call 0: unknown member 'colour'"},
+        {R"([{"target": "Hint", "component": "NoSuchType", "operation": "SetActive"}])",
+         "call 0: unknown component type 'NoSuchType'"},
+        {R"([{"target": "Hint", "component": "TriggerBlack", "operation": "SetActive"}])", "has no TriggerBlack"},
+        {R"([{"target": "Nowhere", "operation": "SetActive"}])", "Nowhere"},
+        {R"({"target": "Hint"})", "eventTriggerEnter"},
     };
     int n = 0;
-    for (const std::string& list : lists) {
-        SCOPED_TRACE(list);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
         const std::string path = "Levels/Broken" + std::to_string(n++);
         nlohmann::json area = {
             {"name", "Area"},
-            {"components", {{{"type", "TriggerBlack"}, {"fields", {{"eventTriggerEnter", nlohmann::json::parse(list)}}}}}},
+            {"components", {{{"type", "TriggerBlack"}, {"fields", {{"eventTriggerEnter", nlohmann::json::parse(c.list)}}}}}},
             {"children", {{{"name", "Hint"}}}}};
         eng().assets().Put("Templates/" + path, area);
+        const size_t objects = eng().world().ObjectCount();
         engine::LogCapture log;
         EXPECT_EQ(eng().templates().Instantiate(path), nullptr);
-        EXPECT_EQ(log.CountContaining(engine::LogLevel::Error, "eventTriggerEnter"), 1);
+        EXPECT_GE(log.CountContaining(engine::LogLevel::Error, c.reason), 1);
+        EXPECT_GE(log.CountContaining(engine::LogLevel::Error, path), 1);
+        Frames(1);  // what a failed build made goes at the end of the frame
+        EXPECT_EQ(eng().world().ObjectCount(), objects);
     }
 }
 

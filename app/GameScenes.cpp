@@ -7,6 +7,7 @@
 #include "battle/LevelZombieManager.h"
 #include "battle/MissionIngameManager.h"
 #include "battle/LevelTemplate.h"
+#include "battle/LineToolTypes.h"
 #include "battle/PickupTemplates.h"
 #include "battle/ZombieModeManager.h"
 #include "battle_ui/CountdownContinue.h"
@@ -348,6 +349,7 @@ void RegisterGameScenes(engine::Engine& engine) {
     BossTemplates::Register(engine.templates());
     PickupTemplates::Register(engine.templates());
     LevelTemplate::Register(engine.templates());
+    RegisterLineToolTypes();
     engine.scenes().Register("Spl", BuildSplash);
     engine.scenes().Register("GamePlay", BuildGamePlay);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/HomeBattlefieldTemplates.h"
 #include "battle/PickupTemplates.h"
 #include "battle_ui/CountdownContinue.h"
 #include "battle_ui/GamePlayUI.h"
@@ -252,7 +253,8 @@ void BuildGamePlay(World& world) {
     auto& poolList = pools->gameObjectPoolingInfo;
     for (auto&& entries : {PickupTemplates::PoolEntries(), AddItemEffectTemplates::PoolEntries(),
                            ShotTemplates::PoolEntries(), DroneTemplates::PoolEntries(),
-                           ZombieTemplates::PoolEntries(), BossTemplates::PoolEntries()})
+                           ZombieTemplates::PoolEntries(), BossTemplates::PoolEntries(),
+                           HomeBattlefieldTemplates::PoolEntries()})
         poolList.insert(poolList.end(), entries.begin(), entries.end());
     world.CreateObject("TimeManager")->AddComponent<TimeManager>();
     auto* flyIn = world.CreateObject("AddItemEffectManager")->AddComponent<AddItemEffectManager>();
@@ -280,6 +282,7 @@ void RegisterGameScenes(engine::Engine& engine) {
     ZombieTemplates::Register(engine.templates());
     BossTemplates::Register(engine.templates());
     PickupTemplates::Register(engine.templates());
+    HomeBattlefieldTemplates::Register(engine.templates());
     engine.scenes().Register("Spl", BuildSplash);
     engine.scenes().Register("GamePlay", BuildGamePlay);
 }

@@ -8,6 +8,7 @@
 #include "battle/MissionIngameManager.h"
 #include "battle/LevelTemplate.h"
 #include "battle/LineToolTypes.h"
+#include "battle/HomeBattlefieldTemplates.h"
 #include "battle/PickupTemplates.h"
 #include "battle/ZombieModeManager.h"
 #include "battle_ui/CountdownContinue.h"
@@ -311,7 +312,8 @@ void BuildGamePlay(World& world) {
     auto& poolList = pools->gameObjectPoolingInfo;
     for (auto&& entries : {PickupTemplates::PoolEntries(), AddItemEffectTemplates::PoolEntries(),
                            ShotTemplates::PoolEntries(), DroneTemplates::PoolEntries(),
-                           ZombieTemplates::PoolEntries(), BossTemplates::PoolEntries()})
+                           ZombieTemplates::PoolEntries(), BossTemplates::PoolEntries(),
+                           HomeBattlefieldTemplates::PoolEntries()})
         poolList.insert(poolList.end(), entries.begin(), entries.end());
     world.CreateObject("TimeManager")->AddComponent<TimeManager>();
     auto* flyIn = world.CreateObject("AddItemEffectManager")->AddComponent<AddItemEffectManager>();
@@ -350,6 +352,7 @@ void RegisterGameScenes(engine::Engine& engine) {
     PickupTemplates::Register(engine.templates());
     LevelTemplate::Register(engine.templates());
     RegisterLineToolTypes();
+    HomeBattlefieldTemplates::Register(engine.templates());
     engine.scenes().Register("Spl", BuildSplash);
     engine.scenes().Register("GamePlay", BuildGamePlay);
 }

@@ -132,7 +132,9 @@ void CharacterZombieBase::ApplyStatsRow(const CharacterStatsInfo& row) {
     SetMaxHealth(row.maxHealth);
     originalPercentCriticalDamage = percentCriticalDamage = row.percentCriticalDamage;
     originalSpeed = moveSpeed = row.moveSpeed;
-    if (aiPath) aiPath->SetMaxSpeed(moveSpeed);
+    // A parked member keeps standing: the physics steps of this frame come
+    // before its Tick would park the path again.
+    if (aiPath) aiPath->SetMaxSpeed(isStopBotMoveCenter || !canMove ? 0 : moveSpeed);
     originalShootSpeed = shootSpeed = row.shootSpeed;
     originalRangeFindEnemy = rangeFindEnemy = row.attackRange;
 }
@@ -174,7 +176,7 @@ void CharacterZombieBase::OnFirstFrame() {
         currentHealth = maxHealth;
         SetMaxHealth(maxHealth);
         moveSpeed = originalSpeed;
-        if (aiPath) aiPath->SetMaxSpeed(moveSpeed);
+        if (aiPath) aiPath->SetMaxSpeed(isStopBotMoveCenter || !canMove ? 0 : moveSpeed);
         shootSpeed = originalShootSpeed;
         rangeFindEnemy = originalRangeFindEnemy;
     }

@@ -8,12 +8,14 @@
 #include <set>
 #include <vector>
 
+#include "battle/HomeBattlefieldTemplates.h"
 #include "battle/PhaseManager.h"
 #include "battle/ZombieModeManager.h"
 #include "data/GameConfiguration.h"
 #include "engine/Random.h"
 #include "engine/Templates.h"
 #include "engine/World.h"
+#include "framework/pool/PoolingManager.h"
 #include "tests/data/RosterFixture.h"
 #include "support/SquadArena.h"
 
@@ -271,8 +273,15 @@ TEST_F(GameDataRosterTest, UnlockAllCharacterBringsTheMissingOnesIntoTheBattle) 
     squadarena::SquadArena arena(eng());  // the members' real templates, stand-in weapons
     auto* battle = eng().world().CreateObject("Battle")->AddComponent<ZombieModeManager>();
     auto* director = eng().world().CreateObject("Level")->AddComponent<PhaseManager>();
-    for (size_t k = 0; k < GameConfiguration::listIDCharacter.size(); ++k)
-        director->slotPositions.push_back(engine::Vec2(2.5f * static_cast<float>(k), 3));
+    // The level's real hero slots, laid out around a start point.
+    HomeBattlefieldTemplates::Register(eng().templates());
+    auto* pools = eng().world().CreateObject("PoolingManager")->AddComponent<PoolingManager>();
+    pools->gameObjectPoolingInfo = HomeBattlefieldTemplates::PoolEntries();
+    engine::GameObject* start = eng().world().CreateObject("PosSpawPlayer");
+    start->transform().SetPosition({6, 2, 0});
+    director->listPosSpawPlayer.emplace_back(start);
+    director->SpawnSlotCharacterStartHome();
+    ASSERT_EQ(director->listSlotSpawnCharacter.size(), GameConfiguration::listIDCharacter.size());
     // Character 0 already stands in the squad.
     CharacterZombieBase* first = arena.SpawnMember(CharacterNameType::Pistol, {0, 0});
     ASSERT_NE(first, nullptr);
@@ -290,6 +299,7 @@ TEST_F(GameDataRosterTest, UnlockAllCharacterBringsTheMissingOnesIntoTheBattle) 
         if (member.get() == first) continue;
         const int id = static_cast<int>(member->type);
         const engine::Vec2 slot = director->GetPosSlotSpawnCharacter(id);
+        EXPECT_NE(slot, engine::Vec2{}) << id;  // a real slot, not the fallback
         const engine::Vec3 at = member->transform().position();
         EXPECT_FLOAT_EQ(at.x, slot.x) << id;
         EXPECT_FLOAT_EQ(at.y, slot.y - 1.35f) << id;

@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Templates.h"
 #include "engine/World.h"
+#include "framework/flow/TransitionFX.h"
 #include "services/GameTool/FirebaseServices/FirebaseRemote.h"
 #include "services/IAnalytic.h"
 #include "services/TrackingManager.h"
@@ -185,6 +186,18 @@ TEST_F(LevelLoaderTest, LoadingAgainReplacesTheLevelWithoutReportingAStart) {
     EXPECT_EQ(loader->ObjLevel->transform().parent(), &loader->transform());
     EXPECT_EQ(eng().world().FindObject("Levels/Level_1"), nullptr);
     EXPECT_TRUE(backend->events.empty());
+}
+
+TEST_F(LevelLoaderTest, ALevelChangeBehindTheTransitionHappensOnceTheScreenIsCovered) {
+    TransitionFX* fx = TransitionFX::CreateOverlay(eng().world());
+    data->SetCurrentLevel(0);
+    LevelZombieManager* loader = StartLoader();
+    loader->LoadLevel(2);
+    EXPECT_EQ(LoadedName(*loader), "Levels/Level_1");  // the mask is still closing
+    ASSERT_TRUE(arena().RunUntil([&] { return LoadedName(*loader) == "Levels/Level_2"; }, 1));
+    EXPECT_FALSE(fx->animator->IsInState(TransitionFX::kMaskOut));
+    arena().Seconds(LevelZombieManager::kEndFadeDelay + 0.05);
+    EXPECT_TRUE(fx->animator->IsInState(TransitionFX::kMaskOut));
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "battle/GroundPosSpawnZombieController.h"
 #include "battle/LevelFixture.h"
 #include "data/GameData.h"
 #include "engine/Random.h"
+#include "engine/World.h"
 
 namespace battletest {
 namespace {
@@ -97,6 +99,45 @@ TEST_F(LevelTest, ALevelWithoutItsRoomNeverCompletesAndSaysSo) {
     EXPECT_EQ(director->CurrentRoom(), room);
     director->indexCurrentRoom = 1;
     EXPECT_EQ(director->CurrentRoom(), nullptr);
+}
+
+// ---- The level's first frame --------------------------------------------------------
+
+TEST_F(LevelTest, TheFirstFrameGathersEveryWavesSpawnPointsAndScansTheMapHalfASecondLater) {
+    engine::World& w = eng().world();
+    w.Destroy(&director->gameObject());
+    Frames(1);
+    auto point = [&w](const char* name) {
+        return w.CreateObject(name)->AddComponent<GroundPosSpawnZombieController>();
+    };
+    GroundPosSpawnZombieController* a = point("A");
+    GroundPosSpawnZombieController* b = point("B");
+    GroundPosSpawnZombieController* gone = point("Gone");
+    GroundPosSpawnZombieController* c = point("C");
+    w.Destroy(gone);
+    engine::GameObject* level = w.CreateObject("Level");
+    level->SetActive(false);
+    director = level->AddComponent<PhaseManager>();
+    director->pathGraph = arena().graph;
+    director->listRangeSpawnZombie.resize(3);
+    director->listRangeSpawnZombie[0].listPosSpawnZombieOfPart = {b, gone, a};
+    director->listRangeSpawnZombie[2].listPosSpawnZombieOfPart = {c, b};
+    director->listGroundSpawnZombie = {c};  // left from nowhere: emptied first
+    level->SetActive(true);
+    ASSERT_TRUE(PhaseManager::Exists());
+    // A node the physics world says is open, marked blocked by hand: only a
+    // scan opens it again.
+    const engine::GridPoint node = arena().graph->NodeAt({0, 0});
+    arena().graph->SetWalkable(node, false);
+    Frames(1);
+    const std::vector<GroundPosSpawnZombieController*> expected = {b, a, c, b};
+    std::vector<GroundPosSpawnZombieController*> gathered;
+    for (const auto& p : director->listGroundSpawnZombie) gathered.push_back(p.get());
+    EXPECT_EQ(gathered, expected);
+    arena().Seconds(0.45);
+    EXPECT_FALSE(arena().graph->IsWalkable(node));
+    arena().Seconds(0.1);
+    EXPECT_TRUE(arena().graph->IsWalkable(node));
 }
 
 // ---- Start of play ----------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/PhaseManager.h"
+#include "battle/SlotSpawnCharacterController.h"
 #include "battle/ZombieModeManager.h"
 #include "data/GameConfiguration.h"
 #include "engine/Random.h"
@@ -271,8 +272,14 @@ TEST_F(GameDataRosterTest, UnlockAllCharacterBringsTheMissingOnesIntoTheBattle) 
     squadarena::SquadArena arena(eng());  // the members' real templates, stand-in weapons
     auto* battle = eng().world().CreateObject("Battle")->AddComponent<ZombieModeManager>();
     auto* director = eng().world().CreateObject("Level")->AddComponent<PhaseManager>();
-    for (size_t k = 0; k < GameConfiguration::listIDCharacter.size(); ++k)
-        director->slotPositions.push_back(engine::Vec2(2.5f * static_cast<float>(k), 3));
+    // One hero slot per roster character, in roster order.
+    for (size_t k = 0; k < GameConfiguration::listIDCharacter.size(); ++k) {
+        engine::GameObject* slotObject = eng().world().CreateObject("Slot");
+        slotObject->transform().SetPosition({2.5f * static_cast<float>(k), 3, 0});
+        auto* slot = slotObject->AddComponent<SlotSpawnCharacterController>();
+        slot->idChar = GameConfiguration::listIDCharacter[k];
+        director->listSlotSpawnCharacter.push_back(slot);
+    }
     // Character 0 already stands in the squad.
     CharacterZombieBase* first = arena.SpawnMember(CharacterNameType::Pistol, {0, 0});
     ASSERT_NE(first, nullptr);

@@ -8,6 +8,7 @@
 #include "battle/CameraController.h"
 #include "battle/HomePopupNews.h"
 #include "battle/MissionIngameManager.h"
+#include "battle/DarkModeControl.h"
 #include "battle/PhaseManager.h"
 #include "data/GameData.h"
 #include "data/ItemIngameStatsConfig.h"
@@ -68,8 +69,8 @@ void ZombieModeManager::OnFirstFrame() {
     ChangeJoystick();
     IsDoorEndOpen = false;
     if (CameraController::Exists()) CameraController::Instance()->SetFollowPlayer(centralPosCharacter());
-    // The darkness overlay of dark levels follows the same point; it joins
-    // with the level's darkness.
+    // The darkness overlay of dark levels follows the same point.
+    if (DarkModeControl::Exists()) DarkModeControl::Instance()->FollowCharacter(centralPosCharacter());
     if (Brelvo::FirebaseService::FirebaseRemote::Exists()) {
         const auto& power = Brelvo::FirebaseService::FirebaseRemote::Instance()->powerIngame;
         limitTimeBuff = TruncSaturated<int32_t>(power.countTimePower);

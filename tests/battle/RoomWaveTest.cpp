@@ -4,6 +4,7 @@
 // wave entries that log and let the wave go on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,24 @@ TEST_F(RoomTest, NoBatchStartsAtTheCapAndAfterKillsOnlyTheFreePlacesFill) {
     EXPECT_EQ(batches.size(), 1u);
     EXPECT_EQ(room->remainZombieOfRoom, 20);
     EXPECT_EQ(room->currentZombieSpawnedOfRoom, 23);
+}
+
+TEST_F(RoomTest, WavesSpawningTogetherShareTheCap) {
+    AddHole(0, {6, 0});
+    AddHole(1, {-6, 0});
+    MakeRoom({Wave({Entry(ZombieType::Normal, 1, 15)}, {6, 6}, 0.5f),
+              Wave({Entry(ZombieType::TankZombie, 1, 15)}, {6, 6}, 0.5f)});
+    room->SpawZombie(0);
+    Frames(5);
+    room->SpawZombie(1);
+    int most = 0;
+    for (int i = 0; i < 12 * 60; ++i) {
+        Frames(1);
+        most = std::max(most, room->remainZombieOfRoom);
+    }
+    EXPECT_EQ(most, 20);
+    EXPECT_EQ(room->currentZombieSpawnedOfRoom, 20);
+    EXPECT_EQ(Alive().size(), 20u);
 }
 
 TEST_F(RoomTest, AnEntryIsUsedBeforeItsCountIsTested) {

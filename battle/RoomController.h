@@ -7,7 +7,14 @@
 // The room lends itself to the zombies it spawns (ZombieRoom) and gets each
 // death back through RespawZombie / RemoveBossInList. The display
 // (IBattleDisplay) and the level director (PhaseManager) are used when they
-// exist. Main thread only; every wait is scaled time.
+// exist (without a display the boss comes at once, with no warning to wait
+// for). Main thread only; every wait is scaled time.
+//
+// Level data that can never spawn (a kind without a pool, template or stats
+// table, a level past its stats table, a wave without spawn points) logs
+// one error line naming it; the zombies it would have brought leave the
+// wave's and the room's totals, so the wave goes on and the room can still
+// be cleared. A boss that cannot be spawned counts as passed.
 #include <any>
 #include <string>
 #include <vector>
@@ -57,7 +64,9 @@ public:
     void HideWayPoint(bool hide);
 
     // The batch spawner of one wave; restarts itself by name ("SpawnZombieIE"
-    // followed by the wave id) after each attempt.
+    // followed by the wave id) after each attempt. A batch stops early once
+    // the room is full or the wave complete: another wave spawning at the
+    // same time may have taken the places during its waits.
     engine::Sequence SpawnZombieIE(int waveID);
     // Starts SpawnZombieIE(waveID) under its name.
     void SpawZombie(int waveID);

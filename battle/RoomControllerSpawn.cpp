@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr int kBatchBound = 1'000'000;
+
 std::string ZombieWhat(ZombieType type, int level, int waveID) {
     return "zombie " + std::string(ToString(type)) + " (" + std::to_string(static_cast<int>(type)) + ") level " +
            std::to_string(level) + " of wave " + std::to_string(waveID);
@@ -43,8 +45,9 @@ engine::Sequence RoomController::SpawnZombieIE(int waveID) {
     if (!IsTotalZombieFinishSpawnOfRoom() && !IsWaveZombieFinishSpawn(waveID) &&
         !listWaveInfo[static_cast<size_t>(waveID)].listZombieInfo.empty() && !IsMaxZombieOnMapAtTime()) {
         const engine::Vec2 range = listWaveInfo[static_cast<size_t>(waveID)].zombiePerWaveCount;
-        const int lo = TruncateLevel(range.x);
-        const int hi = std::min(TruncateLevel(range.y), INT_MAX - 1);
+        // Bounded so the draw's width cannot overflow on absurd data.
+        const int lo = std::clamp(TruncateLevel(range.x), -kBatchBound, kBatchBound);
+        const int hi = std::clamp(TruncateLevel(range.y), -kBatchBound, kBatchBound);
         batch = engine::Random::Range(lo, hi + 1);
         const WaveSpawnerInfo& spawner = listWaveSpawnerInfo[static_cast<size_t>(waveID)];
         batch = std::min(batch, spawner.maxZombieSpawnOfWave - spawner.currentZombieSpawnedOfWave);

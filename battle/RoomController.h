@@ -7,7 +7,15 @@
 // The room lends itself to the zombies it spawns (ZombieRoom) and gets each
 // death back through RespawZombie / RemoveBossInList. The display
 // (IBattleDisplay) and the level director (PhaseManager) are used when they
-// exist. Main thread only; every wait is scaled time.
+// exist (without a display the boss comes at once, with no warning to wait
+// for). Main thread only; every wait is scaled time.
+//
+// Level data that can never spawn (a kind without a pool, template or stats
+// table, a level past its stats table, a wave without spawn points) logs
+// one error line naming it; the zombies it would have brought leave the
+// wave's and the room's totals, so the wave goes on and the room can still
+// be cleared. A boss that cannot be spawned counts as passed.
+#include <any>
 #include <string>
 #include <vector>
 
@@ -20,6 +28,7 @@
 #include "framework/pool/NamePrefabPool.h"
 
 class MissionInLevelController;
+class GroundPosSpawnZombieController;
 
 class RoomController : public engine::Component, public ZombieRoom {
 public:
@@ -55,7 +64,9 @@ public:
     void HideWayPoint(bool hide);
 
     // The batch spawner of one wave; restarts itself by name ("SpawnZombieIE"
-    // followed by the wave id) after each attempt.
+    // followed by the wave id) after each attempt. A batch stops early once
+    // the room is full or the wave complete: another wave spawning at the
+    // same time may have taken the places during its waits.
     engine::Sequence SpawnZombieIE(int waveID);
     // Starts SpawnZombieIE(waveID) under its name.
     void SpawZombie(int waveID);
@@ -87,9 +98,40 @@ public:
     static NamePrefabPool GetNameZombiePooling(ZombieType type);
     static NamePrefabPool GetNameBossPooling(BossType type);
 
+    // "SpawnZombieIE" followed by the wave id: the name the wave's spawner
+    // runs under.
+    static std::string SpawnSequenceName(int waveID);
+
 private:
     engine::Sequence TimePlayWaveCountDown();
     // "ZOMBIE: {killed}/{total}" on the gate, and the display's progress.
     void ShowKillProgress();
+    void RegisterListeners(bool add);
+    void OnHideWaypointEvent(engine::Component* sender, const std::any& param);
+    void OnShowWaypointEvent(engine::Component* sender, const std::any& param);
+
+    // A level or batch bound from the level data, truncated; saturates
+    // instead of overflowing (NaN gives 0).
+    static int TruncateLevel(float value);
+    bool ValidWave(int waveID) const;
+    // The boss notice once the kills reach the boss count (once per room).
+    void AnnounceBossIfDue();
+    void CheckCompletedAll() const;
+    // An object of `key` at `at`, checked to be a zombie with a stats table
+    // that reaches the 1-based `level`; otherwise null with an error line
+    // naming `what`, and the object goes back to its pool.
+    ZombieBase* TakeZombie(NamePrefabPool key, GroundPosSpawnZombieController& at, int level,
+                           const std::string& what);
+    // Bad level data that can never spawn: the zombies it would have brought
+    // leave the wave's and the room's totals, so the room can still be
+    // cleared. The first drops what is left of the wave, the second what is
+    // left of its current entry and moves on to the next entry.
+    void DropRestOfWave(int waveID);
+    void DropRestOfTurn(int waveID);
+    void ShrinkWave(int waveID, int count);
+    // A boss that cannot be spawned counts as passed, so the level's
+    // completion does not wait for it forever.
+    void PassOverBoss();
+
     bool listenersAdded_ = false;
 };

@@ -1,0 +1,100 @@
+// Small fixture levels played through the whole game headless by the
+// built-in driver, from the level's load to its end: the milestones come in
+// the battle's order, and a lost level never opens its gate.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "AutoplayDriver.h"
+#include "GameScenes.h"
+#include "data/GameData.h"
+#include "engine/Assets.h"
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+// A small open room: the squad starts low, the wave's area covers the
+// start, the gate stands at the top.
+nlohmann::json FixtureLevel(const std::string& zombieType, int level, int count, float spawnY) {
+    return nlohmann::json::parse(R"({
+      "levelType": "Normal",
+      "size": [16, 20],
+      "camera": {"left": 0, "right": 16, "bottom": 0, "top": 20},
+      "rooms": [{"maxZombieOnMapAtTime": 20, "waves": [{
+        "batch": [4, 6], "countdown": 0.5,
+        "entries": [{"zombieType": ")" + zombieType + R"(", "levelZombie": )" + std::to_string(level) +
+                                 R"(, "countZombieSpawn": )" + std::to_string(count) + R"(}],
+        "spawnPoints": [[8, )" + std::to_string(spawnY) + R"(]],
+        "trigger": {"at": [8, 6], "size": [16, 12]}}]}],
+      "startPoints": [[9.25, 4]],
+      "gate": [8, 18]
+    })");
+}
+
+class LevelBattleTest : public testsupport::EngineTest {
+protected:
+    void Play(const nlohmann::json& level) {
+        RegisterGameScenes(eng());
+        // The fixture stands in for the first level's file.
+        eng().assets().Put("Levels/Level_1", level);
+        AutoplayDriver driver(eng());
+        eng().scenes().LoadScene("Spl");
+        for (long i = 0; i < 240 * 60 && driver.levelsWon() + driver.levelsLost() == 0; ++i) eng().step(1.0f / 60);
+        won = driver.levelsWon();
+        lost = driver.levelsLost();
+        lines = driver.milestones();
+    }
+    // Milestone indexes of `texts`, in the order given (-1 when missing).
+    std::vector<int> Order(std::initializer_list<const char*> texts) const {
+        std::vector<int> at;
+        for (const char* text : texts) {
+            int found = -1;
+            for (size_t i = 0; i < lines.size() && found < 0; ++i)
+                if (lines[i].find(text) != std::string::npos) found = static_cast<int>(i);
+            at.push_back(found);
+        }
+        return at;
+    }
+    static bool Increasing(const std::vector<int>& at) {
+        for (size_t i = 0; i < at.size(); ++i)
+            if (at[i] < 0 || (i > 0 && at[i] <= at[i - 1])) return false;
+        return true;
+    }
+    int won = 0;
+    int lost = 0;
+    std::vector<std::string> lines;
+};
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const auto& l : lines) all += l + "\n";
+    return all;
+}
+
+TEST_F(LevelBattleTest, AClearedRoomOpensTheGateAndTheWalkThroughItWins) {
+    Play(FixtureLevel("Normal", 1, 3, 14));
+    EXPECT_EQ(won, 1);
+    EXPECT_EQ(lost, 0);
+    EXPECT_TRUE(Increasing(Order({"level 1 loaded", "play started", "wave 1 of 1 spawning (3 zombies)", "gate open",
+                                  "squad walking through the gate", "win"})))
+        << Joined(lines);
+    ASSERT_NE(GameData::I(), nullptr);
+    EXPECT_EQ(GameData::I()->LevelUnlocked(), 0);  // the first start was recorded
+}
+
+TEST_F(LevelBattleTest, ASquadOverrunByTheWaveLosesAndTheGateStaysShut) {
+    // Twenty tough tanks dropped right beside the start: one pistol cannot hold them.
+    Play(FixtureLevel("TankZombie", 20, 20, 6));
+    EXPECT_EQ(won, 0);
+    EXPECT_EQ(lost, 1);
+    EXPECT_TRUE(Increasing(Order({"level 1 loaded", "play started", "wave 1 of 1 spawning (20 zombies)", "lose"})))
+        << Joined(lines);
+    EXPECT_EQ(Order({"gate open"})[0], -1) << Joined(lines);
+}
+
+}  // namespace

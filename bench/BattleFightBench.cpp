@@ -85,14 +85,17 @@ Census Count(Fight& fight) {
             engine::DelayedCalls::Of(e).size(), engine::PhysicsWorld::Of(e).bodyCount(), listeners, pooled};
 }
 
-// The long fight: 20 zombies for `range(0)` simulated seconds in one run.
-// The medians of the first and of the last minute show whether a frame
-// grows dearer as the fight goes on; with FIGHT_TRACE set a census is
-// printed every 50 s.
+// The long fight: 20 zombies for `range(0)` simulated seconds in one run;
+// `range(1)` 0 drops no coins. The medians of the first and of the last
+// minute show whether a frame grows dearer as the fight goes on; with
+// FIGHT_TRACE set a census is printed every 50 s. The squad never walks, so
+// every coin dropped stays in the level: with coins the frame grows with
+// them, without it stays flat.
 void BM_BattleFightLong(benchmark::State& state) {
     const int seconds = static_cast<int>(state.range(0));
     for (auto _ : state) {
         Fight fight(20);
+        fight.dropCoins = state.range(1) != 0;
         const bool trace = getenv("FIGHT_TRACE") != nullptr;
         const int frames = seconds * 60;
         std::vector<double> first, last;
@@ -122,6 +125,11 @@ void BM_BattleFightLong(benchmark::State& state) {
         state.counters["deaths"] = fight.deaths;
     }
 }
-BENCHMARK(BM_BattleFightLong)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFightLong)
+    ->Args({180, 1})
+    ->Args({500, 1})
+    ->Args({500, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include <map>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "battle/PickupTemplates.h"
 #include "combat/BulletBase.h"
 #include "combat/ProjectileBounds.h"
 #include "engine/CameraBounds.h"
@@ -68,10 +70,12 @@ TEST_F(LongFightTest, PoolsSettleAtTheirPeakNeedAndNoShotOutlivesTheCameraBounds
     for (const ParrentPoolInfo& pool : fight.pools->listParrentPool)
         pools[pool.namePool].start = pool.listObjectPool.size();
 
-    // Frames each active projectile has been alive, and in flight outside
-    // the bounds.
-    std::map<BulletBase*, int> alive, outside;
-    int longestAlive = 0, longestOutside = 0;
+    // The longest flight seen, and the frames each shot has been in flight
+    // outside the bounds.
+    std::map<BulletBase*, int> outside;
+    float longestFlight = 0;
+    int longestOutside = 0;
+    NamePrefabPool longestKey = NamePrefabPool::None;
     const int frames = static_cast<int>(kFightSeconds / kDt);
     for (int f = 1; f <= frames; ++f) {
         fight.engine->step(kDt);
@@ -80,15 +84,17 @@ TEST_F(LongFightTest, PoolsSettleAtTheirPeakNeedAndNoShotOutlivesTheCameraBounds
             r.peakBusy = std::max(r.peakBusy, Busy(pool));
             if (f == static_cast<int>(60 / kDt)) r.atMinute = pool.listObjectPool.size();
         }
-        std::map<BulletBase*, int> nowAlive, nowOutside;
+        std::map<BulletBase*, int> nowOutside;
         for (BulletBase* shot : fight.Projectiles()) {
-            nowAlive[shot] = alive[shot] + 1;
-            if (shot->inFlight() && ProjectileBounds::Outside(bounds, shot->transform().position().xy()))
+            if (!shot->inFlight()) continue;
+            if (shot->flightTime() > longestFlight) {
+                longestFlight = shot->flightTime();
+                if (auto* tag = shot->GetComponent<PooledInstance>()) longestKey = tag->key();
+            }
+            if (ProjectileBounds::Outside(bounds, shot->transform().position().xy()))
                 nowOutside[shot] = outside[shot] + 1;
         }
-        for (const auto& [shot, n] : nowAlive) longestAlive = std::max(longestAlive, n);
         for (const auto& [shot, n] : nowOutside) longestOutside = std::max(longestOutside, n);
-        alive = std::move(nowAlive);
         outside = std::move(nowOutside);
     }
     for (const ParrentPoolInfo& pool : fight.pools->listParrentPool) pools[pool.namePool].end = pool.listObjectPool.size();
@@ -96,19 +102,25 @@ TEST_F(LongFightTest, PoolsSettleAtTheirPeakNeedAndNoShotOutlivesTheCameraBounds
     EXPECT_GT(fight.deaths, 200) << "the fight must really kill";
     EXPECT_GE(fight.Alive(), 15);
 
+    // Pickups lie in the level until a member walks over them, and this
+    // squad never walks: their need grows with the deaths.
+    const std::vector<NamePrefabPool>& pickups = PickupTemplates::Keys();
     for (const auto& [key, r] : pools) {
         SCOPED_TRACE(std::string(ToString(key)));
         // Made only when every instance was in use...
         EXPECT_LE(r.end, std::max(r.start, r.peakBusy));
         // ...and the need stops growing once the fight is under way.
-        EXPECT_LE(r.end, r.atMinute + 2 + r.atMinute / 10);
+        if (std::find(pickups.begin(), pickups.end(), key) == pickups.end()) {
+            EXPECT_LE(r.end, r.atMinute + 2 + r.atMinute / 10);
+        }
     }
 
     // A shot that hit nothing goes back in the frame it is seen outside the
     // bounds (moved out by a physics step, it is seen in that frame's
-    // update), or after 5 s; one that hit stays 1 s where it hit.
+    // update), or after 5 s of flight.
     EXPECT_EQ(longestOutside, 0);
-    EXPECT_LE(longestAlive, static_cast<int>((ProjectileBounds::kMaxFlightSeconds + BulletBase::kReturnDelay) / kDt) + 2);
+    EXPECT_LE(longestFlight, ProjectileBounds::kMaxFlightSeconds + kDt) << ToString(longestKey);
+    EXPECT_GT(longestFlight, 0);
 
     EXPECT_EQ(log.CountContaining(engine::LogLevel::Warning, "is not in the sound lists"), 0);
 }

@@ -565,15 +565,16 @@ TEST_F(ZombieBaseTest, LaterDeathsReuseTheBodyPartsThatHaveFlown) {
     ASSERT_EQ(std::count(parts.begin(), parts.end(), nullptr), 0);
     arena().Seconds(2.0);  // flown and put away
     const size_t objects = eng().world().ObjectCount();
+    const engine::Vec3 feet = second->transform().position();
     second->Hit(1000, false);  // another zombie, the same skin
     EXPECT_EQ(eng().world().ObjectCount(), objects);  // nothing built
     for (engine::GameObject* p : parts) {
         EXPECT_TRUE(p->activeSelf());
-        EXPECT_NEAR(p->transform().position().x, -2.0f, 1e-4f);  // thrown from the second zombie
-        EXPECT_NEAR(p->transform().position().y, 1.0f, 1e-4f);
+        EXPECT_NEAR(p->transform().position().x, feet.x, 1e-4f);  // thrown from the second zombie
+        EXPECT_NEAR(p->transform().position().y, feet.y + 1, 1e-4f);
     }
     Frames(3);
-    for (engine::GameObject* p : parts) EXPECT_GT(p->transform().position().y, 1.0f);  // kicked up afresh
+    for (engine::GameObject* p : parts) EXPECT_GT(p->transform().position().y, feet.y + 1);  // kicked up afresh
 
     // Two deaths at once need two sets: the second is built, then both reused.
     arena().Seconds(2.0);

@@ -51,6 +51,9 @@ struct SquadFight : ZombieRoom {
     std::vector<CharacterZombieBase*> members;
     int deaths = 0;
     int next = 0;
+    // False: the zombies spawned from now on drop no coins (the squad here
+    // never walks over the coins it is dropped, so they pile up).
+    bool dropCoins = true;
 
     // `dataRoot`: a fresh folder for the engine's data.
     SquadFight(int zombies, const std::filesystem::path& dataRoot, float warmUpDt = 1.0f / 60) {
@@ -119,7 +122,10 @@ struct SquadFight : ZombieRoom {
         const float x = -18.0f + 36.0f * static_cast<float>(next % 37) / 36.0f;
         ++next;
         if (engine::GameObject* go = pools->GetObject(key, engine::Vec3{x, 12, 0}))
-            if (auto* z = go->GetComponent<ZombieBase>()) z->SpawInRoom(this, 1, false, false, 0);
+            if (auto* z = go->GetComponent<ZombieBase>()) {
+                z->SpawInRoom(this, 1, false, false, 0);
+                if (!dropCoins) z->info.coinPercentage = 0;
+            }
     }
     void RespawZombie(ZombieBase*, int) override {
         ++deaths;

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "battle/AxitFireController.h"
 #include "battle/BigCoinIngameController.h"
 #include "battle/BlackHoleIngameController.h"
 #include "battle/BuffHealthItemController.h"
@@ -13,6 +14,7 @@
 #include "battle/ShieldIngameController.h"
 #include "battle/ShockwareIngameController.h"
 #include "battle/SmallCoinIngameController.h"
+#include "combat/ZombieTemplates.h"
 #include "engine/GameObject.h"
 #include "engine/Templates.h"
 #include "engine/World.h"
@@ -184,6 +186,8 @@ const std::vector<NamePrefabPool>& Keys() {
 
 void Register(engine::Templates& templates) {
     for (const Entry& e : Entries()) templates.Register(TemplatePath(e.key), e.build);
+    // The acid zombie's flasks land as the level's acid pools.
+    ZombieTemplates::SetAxitFireFactory(AxitFireController::Build);
 }
 
 std::vector<PoolingInfo> PoolEntries() {

@@ -11,6 +11,8 @@
 //   "Prefabs/Pool/Pickups/BuffSpeedItem"     speed pickup (sprite, no text)
 //   "Prefabs/Pool/Pickups/<Kind>Ingame"      the six item pickups, 0.6 units,
 //                                            value text, `itemIngameType` set
+// Register also lends the acid zombie's flasks their acid pool
+// (AxitFireController, through ZombieTemplates::SetAxitFireFactory).
 // Call Register once per Engine before the pools are built; add
 // `PoolEntries()` to the pool list of the play scene. The world coins of
 // the reward fly-in (the reward effects' own pool list) also use the key

@@ -18,134 +18,32 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
-#include "battle/PickupTemplates.h"
-#include "battle/ZombieModeManager.h"
 #include "bench/BenchFolder.h"
-#include "combat/BossTemplates.h"
-#include "combat/BulletBase.h"
-#include "combat/DroneTemplates.h"
-#include "combat/ShotTemplates.h"
-#include "combat/WeaponClasses.h"
-#include "combat/ZombieBase.h"
-#include "combat/ZombieRoom.h"
-#include "combat/ZombieTemplates.h"
-#include "data/GameData.h"
-#include "engine/Engine.h"
+#include "engine/DelayedCalls.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/pathfinding/PathfindingSystem.h"
+#include "engine/SequenceScheduler.h"
+#include "engine/Tween.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/pool/PoolingManager.h"
-#include "framework/save/SaveGameManager.h"
-#include "support/SquadArena.h"
+#include "support/SquadFight.h"
 
 namespace {
 
-// The chasing kinds that fight in melee.
-constexpr NamePrefabPool kKinds[] = {NamePrefabPool::ZombieNormal, NamePrefabPool::ZombieSpeed,
-                                     NamePrefabPool::ZombieTank, NamePrefabPool::ZombieJump,
-                                     NamePrefabPool::ZombieItem};
+// Log lines only with FIGHT_LOG set; the fight is the shared one.
+int Quiet(int zombies) {
+    engine::Log::SetEnabled(getenv("FIGHT_LOG") != nullptr);
+    return zombies;
+}
 
-struct Fight : ZombieRoom {
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<squadarena::SquadArena> arena;
-    PoolingManager* pools = nullptr;
-    ZombieModeManager* battle = nullptr;
-    std::vector<CharacterZombieBase*> members;
-    int deaths = 0;
-    int next = 0;
-
-    explicit Fight(int zombies) {
-        engine::Log::SetEnabled(getenv("FIGHT_LOG") != nullptr);
-        engine::Random::Seed(7);
-        const auto root = benchsupport::BenchFolder("squadgame-bench-fight", true);
-        engine = std::make_unique<engine::Engine>(
-            engine::EngineOptions{root / "data", std::filesystem::path(SQUADGAME_SOURCE_DIR) / "assets"});
-        SaveGameManager::I().mMandatory.clear();
-        engine::World& world = engine->world();
-        world.CreateObject("GameData")->AddComponent<GameData>()->LoadConfigAssets();
-
-        squadarena::ArenaOptions options;
-        options.size = {40, 30};
-        options.registerStandInWeapons = false;
-        arena = std::make_unique<squadarena::SquadArena>(*engine, options);
-        auto& paths = engine::PathfindingSystem::Of(*engine);
-        paths.SetTimeBudget(0.002);  // the game's budget, not the tests' unlimited one
-        paths.SetRequestsPerFrame(5);
-
-        WeaponClasses::RegisterWeaponClasses();
-        auto& templates = engine->templates();
-        ShotTemplates::Register(templates);
-        DroneTemplates::Register(templates);
-        ZombieTemplates::Register(templates);
-        BossTemplates::Register(templates);
-        PickupTemplates::Register(templates);
-        pools = world.CreateObject("PoolingManager")->AddComponent<PoolingManager>();
-        for (auto&& entries : {PickupTemplates::PoolEntries(), ShotTemplates::PoolEntries(),
-                               ZombieTemplates::PoolEntries(), BossTemplates::PoolEntries()})
-            pools->gameObjectPoolingInfo.insert(pools->gameObjectPoolingInfo.end(), entries.begin(), entries.end());
-        pools->StartSpawnObject();
-
-        battle = world.CreateObject("Battle")->AddComponent<ZombieModeManager>();
-        battle->SetCentralPosCharacter(arena->followPoint);
-        for (int i = 0; i < 10; ++i) {
-            auto* member = arena->SpawnWeaponMember(static_cast<CharacterNameType>(i),
-                                                    {-4.5f + static_cast<float>(i), -12}, false);
-            if (!member) continue;
-            battle->AddPlayerToList(member);
-            members.push_back(member);
-        }
-        arena->Frames(2);
-        battle->PlayGame();
-        battle->SetShoot(true);
-        // The squad holds out: a lost battle would send the zombies home.
-        for (CharacterZombieBase* m : members) m->SetMaxHealth(int64_t{1} << 40);
-        for (int i = 0; i < zombies; ++i) SpawnOne();
-        if (engine::GameObject* boss = pools->GetObject(NamePrefabPool::Boss1, engine::Vec3{0, 10, 0}))
-            if (auto* z = boss->GetComponent<ZombieBase>()) z->SpawInRoom(this, 1, false, false, 0);
-        for (int i = 0; i < 180; ++i) arena->Frames(1);  // spawns, first paths, the first volleys
-        deaths = 0;
-    }
-    ~Fight() override {
-        arena.reset();
-        engine.reset();
-        EventDispatcher::ClearAllListener();
-        WeaponClasses::UnregisterWeaponClasses();
-        SaveGameManager::I().mMandatory.clear();
-    }
-
-    // A fresh zombie along the far wall, level 1 stats.
-    void SpawnOne() {
-        const NamePrefabPool key = kKinds[next % std::size(kKinds)];
-        const float x = -18.0f + 36.0f * static_cast<float>(next % 37) / 36.0f;
-        ++next;
-        if (engine::GameObject* go = pools->GetObject(key, engine::Vec3{x, 12, 0}))
-            if (auto* z = go->GetComponent<ZombieBase>()) z->SpawInRoom(this, 1, false, false, 0);
-    }
-    void RespawZombie(ZombieBase*, int) override {
-        ++deaths;
-        SpawnOne();
-    }
-    void RemoveBossInList(ZombieBase*) override { ++deaths; }
-
-    int InFlight() const {
-        int n = 0;
-        for (const ParrentPoolInfo& pool : pools->listParrentPool)
-            for (const auto& ref : pool.listObjectPool)
-                if (ref && ref->activeInHierarchy() && ref->GetComponent<BulletBase>()) ++n;
-        return n;
-    }
-    int Alive() const {
-        int n = 0;
-        for (const ParrentPoolInfo& pool : pools->listParrentPool)
-            for (const auto& ref : pool.listObjectPool)
-                if (ref && ref->activeInHierarchy())
-                    if (auto* z = ref->GetComponent<ZombieBase>(); z && !z->isDead) ++n;
-        return n;
-    }
+struct Fight : squadfight::SquadFight {
+    explicit Fight(int zombies)
+        : SquadFight(Quiet(zombies), benchsupport::BenchFolder("squadgame-bench-fight", true)) {}
 };
 
 void BM_BattleFight(benchmark::State& state) {
@@ -170,5 +68,68 @@ void BM_BattleFight(benchmark::State& state) {
     state.counters["alive_end"] = fight.Alive();
 }
 BENCHMARK(BM_BattleFight)->Arg(20)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+// What a long fight could pile up: objects, timed sequences, tweens,
+// delayed calls, physics bodies, bus listeners and pooled instances.
+struct Census {
+    size_t objects, sequences, tweens, calls, bodies, listeners, pooled;
+};
+Census Count(Fight& fight) {
+    engine::Engine& e = *fight.engine;
+    size_t listeners = 0;
+    for (int id = 0; id < kEventIDCount; ++id)
+        listeners += static_cast<size_t>(EventDispatcher::ListenerCount(static_cast<EventID>(id)));
+    size_t pooled = 0;
+    for (const ParrentPoolInfo& pool : fight.pools->listParrentPool) pooled += pool.listObjectPool.size();
+    return {e.world().ObjectCount(), e.sequences().Size(), static_cast<size_t>(e.tweens().CountActive()),
+            engine::DelayedCalls::Of(e).size(), engine::PhysicsWorld::Of(e).bodyCount(), listeners, pooled};
+}
+
+// The long fight: 20 zombies for `range(0)` simulated seconds in one run;
+// `range(1)` 0 drops no coins. The medians of the first and of the last
+// minute show whether a frame grows dearer as the fight goes on; with
+// FIGHT_TRACE set a census is printed every 50 s. The squad never walks, so
+// every coin dropped stays in the level: with coins the frame grows with
+// them, without it stays flat.
+void BM_BattleFightLong(benchmark::State& state) {
+    const int seconds = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        Fight fight(20);
+        fight.dropCoins = state.range(1) != 0;
+        const bool trace = getenv("FIGHT_TRACE") != nullptr;
+        const int frames = seconds * 60;
+        std::vector<double> first, last;
+        for (int f = 0; f < frames; ++f) {
+            const auto t0 = std::chrono::steady_clock::now();
+            fight.engine->step(1.0f / 60);
+            const double us =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+            if (f < 3600) first.push_back(us);
+            if (f >= frames - 3600) last.push_back(us);
+            if (trace && f % 3000 == 0) {
+                const Census c = Count(fight);
+                std::fprintf(stderr,
+                             "t=%4ds objects=%zu sequences=%zu tweens=%zu calls=%zu bodies=%zu listeners=%zu "
+                             "pooled=%zu\n",
+                             f / 60, c.objects, c.sequences, c.tweens, c.calls, c.bodies, c.listeners, c.pooled);
+            }
+        }
+        std::sort(first.begin(), first.end());
+        std::sort(last.begin(), last.end());
+        state.counters["first_min_median_us"] = first[first.size() / 2];
+        state.counters["last_min_median_us"] = last[last.size() / 2];
+        const Census c = Count(fight);
+        state.counters["objects_end"] = static_cast<double>(c.objects);
+        state.counters["sequences_end"] = static_cast<double>(c.sequences);
+        state.counters["pooled_end"] = static_cast<double>(c.pooled);
+        state.counters["deaths"] = fight.deaths;
+    }
+}
+BENCHMARK(BM_BattleFightLong)
+    ->Args({180, 1})
+    ->Args({500, 1})
+    ->Args({500, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "combat/CharacterState.h"
 #include "combat/MixSkinManager.h"
@@ -189,7 +190,9 @@ void CharacterAnimationController::HandleAnimationStateEvent(engine::TrackEntry&
                                                              const engine::SkeletonEvent& e) {
     if (!IsForwardedEvent(e.name) || !eventCallBack) return;
     Callback callBack = eventCallBack;  // the callback may bring a new one
+    const std::string outer = std::exchange(forwardingEvent_, e.name);
     callBack();
+    forwardingEvent_ = outer;
 }
 
 void CharacterAnimationController::OnFirstFrame() {

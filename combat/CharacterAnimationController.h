@@ -120,6 +120,10 @@ public:
 
     // The skeleton's event handler: forwards the events of IsForwardedEvent.
     void HandleAnimationStateEvent(engine::TrackEntry& entry, const engine::SkeletonEvent& e);
+    // The name of the event being forwarded while eventCallBack runs; empty
+    // at any other time. One callback can thus tell a leap's "jump" from
+    // the blow's "attack" in one animation.
+    std::string_view forwardingEvent() const { return forwardingEvent_; }
 
     // One step of a fade: the alpha after a frame of `frameTime` scaled
     // seconds (negative counts as 0). Exposed for the fade's own tests.
@@ -143,4 +147,6 @@ private:
     engine::Sequence WaitSetSkinMix(std::vector<std::string> skinNames);
     engine::Sequence WaitUnitSkeleton(Callback callBack);
     engine::Sequence FadeOpacity(float target);
+
+    std::string forwardingEvent_;
 };

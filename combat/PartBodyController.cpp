@@ -1,7 +1,7 @@
 #include "combat/PartBodyController.h"
 
+#include "engine/GameObject.h"
 #include "engine/Random.h"
-#include "engine/World.h"
 #include "engine/physics/PhysicsBody.h"
 
 void PartBodyController::ForcePart() {
@@ -15,11 +15,15 @@ engine::Sequence PartBodyController::WaitForcePart() {
     const float c = engine::Random::Range(5.0f, 15.0f);
     const float spin = engine::Random::Range(-0.5f, 0.5f);
     if (myBody) {
+        // A reused part: no motion or freeze left from its last flight.
+        myBody->SetConstraints(myBody->constraints() & ~engine::BodyConstraints::FreezePositionY);
+        myBody->SetVelocity({0, 0});
+        myBody->SetAngularVelocity(0);
         myBody->AddImpulse({a * b, c});
         myBody->AddAngularImpulse(spin);
     }
     co_await engine::Wait::Seconds(engine::Random::Range(0.5f, 0.8f));
     if (myBody) myBody->SetConstraints(myBody->constraints() | engine::BodyConstraints::FreezePositionY);
     co_await engine::Wait::Seconds(1.0);
-    gameObject().world().Destroy(&gameObject());
+    gameObject().SetActive(false);
 }

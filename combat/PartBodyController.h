@@ -1,7 +1,8 @@
 #pragma once
 // One flying body part of a dead zombie: kicked up and sideways with a spin,
 // it falls for a random 0.5 to 0.8 s, then its vertical motion is frozen and
-// the part is destroyed 1 s later.
+// 1 s later the part switches itself off, free for the next death
+// (PartBodyPool). Each throw starts from rest.
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Sequence.h"

@@ -842,6 +842,12 @@ void ZombieBase::PlayMeleeAnimation(const std::string& name, std::function<void(
     PlayAnimationWithEvent(
         name, attackSpeed,
         [this, struck] {
+            // The blow lands at the "attack" event; an animation may carry
+            // others before it (the leaper's "jump" as it springs).
+            if (const CharacterAnimationController* anim = characterAnimationControl.get()) {
+                const std::string_view event = anim->forwardingEvent();
+                if (!event.empty() && event != "attack") return;
+            }
             if (*struck || isDead) return;
             *struck = true;
             if (attackCollider) attackCollider->Strike();

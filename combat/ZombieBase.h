@@ -272,7 +272,8 @@ protected:
     // once per key), and nothing is dropped then.
     static DroppedPickup* TakePickup(NamePrefabPool key, engine::Vec3 at);
     // A melee attack animation, once at `attackSpeed`: its first "attack"
-    // event strikes with the melee hitbox; `onComplete` at its end.
+    // event strikes with the melee hitbox (the other forwarded events, such
+    // as the leaper's "jump" as it springs, do not); `onComplete` at its end.
     void PlayMeleeAnimation(const std::string& name, std::function<void()> onComplete);
     // A sound on the zombie's own source (none without one).
     void PlaySound(std::string_view name);

@@ -11,6 +11,7 @@
 #include "combat/JumpZombie.h"
 #include "combat/PartBodyCharacterController.h"
 #include "combat/PartBodyController.h"
+#include "combat/PartBodyPool.h"
 #include "combat/TriggerTargetPlayer.h"
 #include "combat/ZombieAttackCollider.h"
 #include "combat/ZombieCoinController.h"
@@ -131,7 +132,10 @@ engine::GameObject* BuildCoinBlast(engine::World& world) {
 
 engine::GameObject* BuildAxitFire(engine::World& world) {
     engine::GameObject* go = world.CreateObject("AxitFire");
-    auto* sprite = go->AddComponent<engine::SpriteRenderer>();
+    // The flying flask is a child of its own, so the acid pool that the
+    // battle adds can hide it on landing and keep the object.
+    engine::GameObject* missile = world.CreateObject("FireBallMissile", &go->transform());
+    auto* sprite = missile->AddComponent<engine::SpriteRenderer>();
     sprite->SetSprite("Sprites/Zombies/PoisonFlask");
     sprite->SetSize({0.4f, 0.5f});
     sprite->SetSortingLayerName("AboveWall");
@@ -193,6 +197,8 @@ ZombieBase* AddKindClass(engine::GameObject& go, ZombieType type, engine::Skelet
 struct Shared {
     bool loaded = false;
     std::shared_ptr<const ZombieConfig> roster;
+    // The flying body parts of every zombie these recipes build.
+    std::shared_ptr<PartBodyPool> parts = std::make_shared<PartBodyPool>();
     const ZombieConfig* Roster(engine::World& world) {
         if (!loaded) {
             roster = ConfigAssets::LoadZombieConfig(world.engine().assets());
@@ -285,6 +291,7 @@ engine::GameObject* Build(engine::World& world, NamePrefabPool key, Shared& shar
         auto* attack = hitbox->AddComponent<ZombieAttackCollider>();
 
         auto* parts = go->AddComponent<PartBodyCharacterController>();
+        parts->partBodyPool = shared.parts;
         for (int skin = 0; skin < kSkinCount; ++skin) {
             PartBodyInfo info;
             info.id = skin;

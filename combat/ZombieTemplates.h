@@ -8,9 +8,12 @@
 //   "Prefabs/Pool/Dynamite"       the boom zombie's dynamite and explosion
 //   "Prefabs/Pool/BloodGreen", "BloodGreen0", "BloodGreen1"  blood bursts
 //   "Prefabs/Pool/CoinBlast"      the coin zombie's coin burst
-//   "Prefabs/Pool/AxitFire"       a poison flask
+//   "Prefabs/Pool/AxitFire"       a poison flask (its flying sprite is the
+//                                 child "FireBallMissile")
 //   "Prefabs/Pool/FlameDebuffVFX" the flame on a burning zombie
-//   "Prefabs/Zombies/PartBody/Z<skin>_<part>"  flying body parts (not pooled)
+//   "Prefabs/Zombies/PartBody/Z<skin>_<part>"  flying body parts, reused
+//       through one PartBodyPool per registration (not the pool manager's:
+//       the parts vary by skin and have no pool keys)
 //
 // A zombie object: tag "Enemy" and layer "Character" on the root, which
 // carries the animation wrapper, the kind's class, a capsule collider, a

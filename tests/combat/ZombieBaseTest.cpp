@@ -549,8 +549,42 @@ TEST_F(ZombieBaseTest, BodyPartsOfTheSkinFlyFromAboveTheFeetAndAreGoneSoon) {
     Frames(3);
     for (engine::GameObject* p : parts) EXPECT_GT(p->transform().position().y, 1.0f);  // kicked upwards
     arena().Seconds(2.0);
+    for (engine::GameObject* p : parts) EXPECT_FALSE(p->activeSelf());  // flown, put away for reuse
+}
+
+TEST_F(ZombieBaseTest, LaterDeathsReuseTheBodyPartsThatHaveFlown) {
+    FakeZombieRoom room;
+    ZombieBase* first = zombies().SpawnLive(NamePrefabPool::ZombieNormal, {2, 0}, 5, &room);  // skin 2
+    ZombieBase* second = zombies().SpawnLive(NamePrefabPool::ZombieNormal, {-2, 0}, 5, &room);
+    ASSERT_TRUE(first && second && first != second);
+    first->info.coinPercentage = second->info.coinPercentage = 0;
+    first->Hit(1000, false);
+    std::vector<engine::GameObject*> parts;
     for (const std::string& name : ZombieTemplates::PartBodyNames())
-        EXPECT_EQ(eng().world().FindObject("Z2_" + name), nullptr);
+        parts.push_back(eng().world().FindObject("Z2_" + name));
+    ASSERT_EQ(std::count(parts.begin(), parts.end(), nullptr), 0);
+    arena().Seconds(2.0);  // flown and put away
+    const size_t objects = eng().world().ObjectCount();
+    const engine::Vec3 feet = second->transform().position();
+    second->Hit(1000, false);  // another zombie, the same skin
+    EXPECT_EQ(eng().world().ObjectCount(), objects);  // nothing built
+    for (engine::GameObject* p : parts) {
+        EXPECT_TRUE(p->activeSelf());
+        EXPECT_NEAR(p->transform().position().x, feet.x, 1e-4f);  // thrown from the second zombie
+        EXPECT_NEAR(p->transform().position().y, feet.y + 1, 1e-4f);
+    }
+    Frames(3);
+    for (engine::GameObject* p : parts) EXPECT_GT(p->transform().position().y, feet.y + 1);  // kicked up afresh
+
+    // Two deaths at once need two sets: the second is built, then both reused.
+    arena().Seconds(2.0);
+    ZombieBase* third = zombies().SpawnLive(NamePrefabPool::ZombieNormal, {0, 3}, 5, &room);
+    ZombieBase* fourth = zombies().SpawnLive(NamePrefabPool::ZombieNormal, {0, -3}, 5, &room);
+    third->info.coinPercentage = fourth->info.coinPercentage = 0;
+    const size_t before = eng().world().ObjectCount();
+    third->Hit(1000, false);
+    fourth->Hit(1000, false);
+    EXPECT_EQ(eng().world().ObjectCount(), before + parts.size());
 }
 
 TEST_F(ZombieBaseTest, KillsCountForTheKillAchievementsByKind) {

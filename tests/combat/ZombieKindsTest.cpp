@@ -1,6 +1,6 @@
 // The zombie kinds on their real templates: the plain kinds' blows, the boom
 // zombie's dynamite, the coin zombie's burst, the poison thrower's volleys
-// and the leaping zombie.
+// and the leaping zombie (its leap, and its blow at the strike).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,8 @@
 #include "combat/ZombieController.h"
 #include "combat/ZombieFireAxitController.h"
 #include "engine/Tween.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonData.h"
 #include "engine/pathfinding/PathAgent.h"
 #include "engine/render/SpriteRenderer.h"
 #include "framework/core/EventDispatcher.h"
@@ -274,6 +276,47 @@ TEST_F(ZombieKindsTest, AJumpingZombieKilledInMidAirStopsWhereItIs) {
     EXPECT_NEAR(z->transform().position().y, where.y, 1e-4f);
     EXPECT_EQ(z->characterAnimationControl->currentAnimationState, "die");  // no landing afterwards
     EXPECT_EQ(room.respawned.size(), 1u);
+}
+
+// The leaper's "attack1" springs at its "jump" event and strikes at the
+// later "attack" event.
+
+// The time of the first event `name` of `animation`, or -1.
+float EventTime(const engine::SkeletonData& data, const char* animation, const char* name) {
+    if (const engine::SkeletonAnimationData* anim = data.FindAnimation(animation))
+        for (const engine::SkeletonEvent& e : anim->events)
+            if (e.name == name) return e.time;
+    return -1;
+}
+
+TEST_F(ZombieKindsTest, ALeapersBlowLandsAtItsAttackEventNotAtTheJump) {
+    auto* m = Member({0, 0});
+    const int64_t full = m->currentHealth;
+    FakeZombieRoom room;
+    // Within reach: it strikes instead of leaping.
+    auto* z = dynamic_cast<JumpZombie*>(zombies().SpawnLive(NamePrefabPool::ZombieJump, {1.0f, 0}, 1, &room));
+    ASSERT_NE(z, nullptr);
+    const engine::SkeletonData& data = *z->characterAnimationControl->characterSkeleton->skeleton.data();
+    const float jumpAt = EventTime(data, "attack1", "jump");
+    const float strikeAt = EventTime(data, "attack1", "attack");
+    ASSERT_GE(jumpAt, 0);
+    ASSERT_GT(strikeAt, jumpAt + 0.1f);  // far enough apart to tell them by frames
+
+    ASSERT_TRUE(arena().RunUntil([&] { return z->isAttacking; }, 5));
+    EXPECT_EQ(z->characterAnimationControl->currentAnimationState, "attack1");
+    double elapsed = 0;
+    const float dt = 1.0f / 60;
+    ASSERT_TRUE(arena().RunUntil(
+        [&] {
+            if (m->currentHealth < full) return true;
+            elapsed += dt;
+            return false;
+        },
+        3, dt));
+    const double jumpSeconds = jumpAt / z->attackSpeed, strikeSeconds = strikeAt / z->attackSpeed;
+    EXPECT_GT(elapsed, (jumpSeconds + strikeSeconds) / 2) << "struck at the jump";
+    EXPECT_LT(elapsed, strikeSeconds + 3 * dt);
+    EXPECT_EQ(full - m->currentHealth, z->dame);  // one blow
 }
 
 }  // namespace

@@ -36,6 +36,8 @@ import json
 import os
 import sys
 
+from generated_files import write_or_check
+
 LEVEL_COUNT = 100
 
 # ------------------------------------------------------------------ layouts
@@ -434,25 +436,8 @@ def main():
     parser.add_argument("--check", action="store_true", help="compare instead of writing")
     args = parser.parse_args()
     out = os.path.join(args.out or args.assets, "Levels")
-    stale = []
-    for name, content in sorted(build(args.assets).items()):
-        path = os.path.join(out, name + ".json")
-        text = render(content)
-        if args.check:
-            try:
-                with open(path, encoding="utf-8") as f:
-                    if f.read() != text:
-                        stale.append(path)
-            except FileNotFoundError:
-                stale.append(path)
-            continue
-        os.makedirs(out, exist_ok=True)
-        with open(path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
-    if stale:
-        for path in stale:
-            print("out of date:", os.path.relpath(path))
-        sys.exit(1)
+    files = [(os.path.join(out, name + ".json"), render(content)) for name, content in sorted(build(args.assets).items())]
+    write_or_check(files, args.check)
     if not args.check:
         print("wrote %d levels to %s" % (len(LEVELS), os.path.relpath(out)))
 

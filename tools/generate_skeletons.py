@@ -35,6 +35,8 @@ import json
 import os
 import sys
 
+from generated_files import write_or_check
+
 # ------------------------------------------------------------ squad members
 # Animations every squad member carries: (name, seconds, events). The run
 # overlay "run_gun" lasts as long as "run_leg", so the two stay in step.
@@ -213,27 +215,11 @@ def main():
     parser.add_argument("--assets", default=os.path.join(here, "..", "assets"), help="assets folder")
     parser.add_argument("--check", action="store_true", help="compare instead of writing")
     args = parser.parse_args()
-    stale = []
-    for name, content in sorted(build(args.assets).items()):
-        path = os.path.join(args.assets, "Skeletons", name + ".json")
-        text = render(content)
-        if args.check:
-            try:
-                with open(path, encoding="utf-8") as f:
-                    if f.read() != text:
-                        stale.append(path)
-            except FileNotFoundError:
-                stale.append(path)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8", newline="\n") as out:
-            out.write(text)
-        print("wrote", os.path.relpath(path))
-    if stale:
-        for path in stale:
-            print("out of date:", os.path.relpath(path))
-        sys.exit(1)
-
+    files = [
+        (os.path.join(args.assets, "Skeletons", name + ".json"), render(content))
+        for name, content in sorted(build(args.assets).items())
+    ]
+    write_or_check(files, args.check, announce=True)
 
 if __name__ == "__main__":
     main()

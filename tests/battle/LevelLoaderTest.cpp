@@ -17,30 +17,14 @@
 #include "services/GameTool/FirebaseServices/FirebaseRemote.h"
 #include "services/IAnalytic.h"
 #include "services/TrackingManager.h"
+#include "support/RecordingAnalytics.h"
 #include "support/SquadArena.h"
 
 namespace {
 
+using LevelRecordingBackend = testsupport::RecordingAnalytics;
+
 using Brelvo::Analytics::AnalyticsParameters;
-
-class LevelRecordingBackend : public IAnalytic {
-public:
-    struct Event {
-        std::string name;
-        AnalyticsParameters parameters;
-        bool operator==(const Event&) const = default;
-    };
-    std::vector<Event> events;
-
-    bool InitSuccess() const override { return true; }
-    void SetInitSuccess(bool) override {}
-    void Init(const std::vector<std::string>&) override {}
-    void TrackEvent(std::string_view name) override { events.push_back({std::string(name), {}}); }
-    void TrackEvent(std::string_view name, const AnalyticsParameters& p) override {
-        events.push_back({std::string(name), p});
-    }
-    void ApplicationOnPause(bool) override {}
-};
 
 class LevelLoaderTest : public squadarena::SquadArenaTest {
 protected:

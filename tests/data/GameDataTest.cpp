@@ -29,31 +29,14 @@
 #include "services/IAnalytic.h"
 #include "services/TrackingManager.h"
 #include "support/EngineFixture.h"
+#include "support/RecordingAnalytics.h"
 
 namespace gamedatatest {
 
 using engine::LogLevel;
 using OJson = nlohmann::ordered_json;
 namespace fs = std::filesystem;
-
-// An analytics backend that keeps what it was sent.
-class RecordingBackend : public IAnalytic {
-public:
-    struct Event {
-        std::string name;
-        Brelvo::Analytics::AnalyticsParameters parameters;
-    };
-    std::vector<Event> events;
-
-    bool InitSuccess() const override { return true; }
-    void SetInitSuccess(bool) override {}
-    void Init(const std::vector<std::string>&) override {}
-    void TrackEvent(std::string_view name) override { events.push_back({std::string(name), {}}); }
-    void TrackEvent(std::string_view name, const Brelvo::Analytics::AnalyticsParameters& p) override {
-        events.push_back({std::string(name), p});
-    }
-    void ApplicationOnPause(bool) override {}
-};
+using RecordingBackend = testsupport::RecordingAnalytics;
 
 // The local clock of every start: 2024-03-05 10:20:30 local, zone +02:00.
 const engine::DateTime kStartUtc = engine::DateTime::FromParts(2024, 3, 5, 8, 20, 30);

@@ -55,9 +55,12 @@
 #include "services/IAnalytic.h"
 #include "services/ToastMgr.h"
 #include "services/TrackingManager.h"
+#include "support/RecordingAnalytics.h"
 #include "support/EngineFixture.h"
 
 namespace settingpopuptest {
+
+using RecordingBackend = testsupport::RecordingAnalytics;
 
 using Brelvo::Analytics::AnalyticsParameters;
 using engine::Ref;
@@ -66,31 +69,6 @@ using engine::Vec2;
 constexpr double kCountdownSeconds = 3;  // real seconds of the test's resume countdown
 
 const char* kSoundList = R"({"sounds": [{"name": "button", "clips": ["click.wav"]}], "tracks": []})";
-
-// Keeps every analytics event it is sent.
-class RecordingBackend : public IAnalytic {
-public:
-    struct Event {
-        std::string name;
-        AnalyticsParameters parameters;
-    };
-    std::vector<Event> events;
-
-    std::vector<Event> Named(const std::string& name) const {
-        std::vector<Event> out;
-        for (const Event& e : events)
-            if (e.name == name) out.push_back(e);
-        return out;
-    }
-    bool InitSuccess() const override { return true; }
-    void SetInitSuccess(bool) override {}
-    void Init(const std::vector<std::string>&) override {}
-    void TrackEvent(std::string_view name) override { events.push_back({std::string(name), {}}); }
-    void TrackEvent(std::string_view name, const AnalyticsParameters& p) override {
-        events.push_back({std::string(name), p});
-    }
-    void ApplicationOnPause(bool) override {}
-};
 
 // Counts the writes of the mandatory save file: the store asks every
 // registered record for its text on each write.

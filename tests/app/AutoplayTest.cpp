@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,12 +37,12 @@ protected:
 };
 
 TEST_F(AutoplayTest, AFreshPlayerWinsLevelOneAndTheSaveRecordsIt) {
-    AutoplayDriver driver(eng());
+    auto driver = std::make_unique<AutoplayDriver>(eng());
     eng().scenes().LoadScene("Spl");
-    RunUntil([&] { return driver.levelsWon() + driver.levelsLost() > 0; }, 300);
-    ASSERT_EQ(driver.levelsWon(), 1) << "lost: " << driver.levelsLost();
+    RunUntil([&] { return driver->levelsWon() + driver->levelsLost() > 0; }, 300);
+    ASSERT_EQ(driver->levelsWon(), 1) << "lost: " << driver->levelsLost();
     // The milestones in the order a battle runs them.
-    const auto& lines = driver.milestones();
+    const std::vector<std::string> lines = driver->milestones();
     const int loaded = Find(lines, "level 1 loaded");
     const int play = Find(lines, "play started");
     const int wave = Find(lines, "wave 1 of");
@@ -58,6 +59,7 @@ TEST_F(AutoplayTest, AFreshPlayerWinsLevelOneAndTheSaveRecordsIt) {
     ASSERT_NE(GameData::I(), nullptr);
     EXPECT_EQ(GameData::I()->CurrentLevel(), 1);
     EXPECT_GE(GameData::I()->LevelUnlocked(), 0);
+    driver.reset();  // it hooks the engine that goes now
     MakeEngine();
     RegisterGameScenes(eng());
     eng().scenes().LoadScene("Spl");

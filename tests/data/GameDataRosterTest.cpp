@@ -280,12 +280,13 @@ TEST_F(GameDataRosterTest, UnlockAllCharacterBringsTheMissingOnesIntoTheBattle) 
     engine::GameObject* start = eng().world().CreateObject("PosSpawPlayer");
     start->transform().SetPosition({6, 2, 0});
     director->listPosSpawPlayer.emplace_back(start);
-    director->SpawnSlotCharacterStartHome();
+    // The director's first frame lays the slots out and parks the one owned
+    // character there.
+    Frames(1);
     ASSERT_EQ(director->listSlotSpawnCharacter.size(), GameConfiguration::listIDCharacter.size());
-    // Character 0 already stands in the squad.
-    CharacterZombieBase* first = arena.SpawnMember(CharacterNameType::Pistol, {0, 0});
+    ASSERT_EQ(battle->listPlayerAlive.size(), 1u);
+    CharacterZombieBase* first = battle->listPlayerAlive.front().get();
     ASSERT_NE(first, nullptr);
-    battle->AddPlayerToList(first);
 
     data.UnlockAllCharacter();
     EXPECT_TRUE(data.AllCharacterUnlocked());

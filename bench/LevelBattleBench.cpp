@@ -1,10 +1,11 @@
 // A whole headless battle of a mid-game level, played by the built-in
-// driver on the real play scene: the game as `./run --headless --autoplay`
-// runs it. Reported as simulated seconds per wall second ("sim_per_wall";
+// driver on the real play scene with every hero owned and upgraded: the
+// game as `./run --headless --autoplay` runs it. Reported as simulated seconds per wall second ("sim_per_wall";
 // the target is at least 30x real time) and the battle's simulated length.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 #include "AutoplayDriver.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr double kMaxBattleSeconds = 600;
+constexpr int kHeroLevel = 20;
 
 bool Playing() { return ZombieModeManager::Exists() && ZombieModeManager::Instance()->isPlayGame; }
 bool Over() {
@@ -35,7 +37,7 @@ void RunFor(engine::Engine& engine, double seconds, bool (*until)()) {
 
 void BM_AutoplayLevelBattle(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    engine::Log::SetEnabled(false);
+    engine::Log::SetEnabled(std::getenv("BENCH_LOG") != nullptr);
     double simulated = 0;
     double wall = 0;
     int won = 0;
@@ -55,6 +57,11 @@ void BM_AutoplayLevelBattle(benchmark::State& state) {
         for (int id : GameConfiguration::listIDCharacter) {
             data->SetCharacterAvailable(id);
             data->UnlockCharacter(id);
+            // Upgraded as a player reaching this level would have them.
+            CharacterData upgraded;
+            upgraded.id = id;
+            upgraded.level = kHeroLevel;
+            data->SetCharacterData(upgraded);
         }
         data->SetLevelUnlocked(level - 1);
         data->SetCurrentLevel(level - 1);
@@ -66,7 +73,7 @@ void BM_AutoplayLevelBattle(benchmark::State& state) {
         RunFor(engine, kMaxBattleSeconds, Over);
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         simulated += engine.clock().time() - start;
-        won += driver.levelsWon();
+        won += ZombieModeManager::Exists() && ZombieModeManager::Instance()->isWin;
     }
     engine::Log::SetEnabled(true);
     state.counters["sim_per_wall"] = wall > 0 ? simulated / wall : 0;

@@ -41,6 +41,9 @@ using engine::Vec2;
 using engine::World;
 
 constexpr const char* kWallSprite = "Sprites/Level/Wall";
+constexpr const char* kFloorSprite = "Sprites/Level/Floor";
+// Below every other sprite of the "Default" layer.
+constexpr int kFloorOrder = -1000;
 constexpr const char* kArrowSprite = "Sprites/Level/GateArrow";
 constexpr Vec2 kGateTriggerSize{3.0f, 1.5f};
 constexpr float kArrowHeight = 2.6f;
@@ -112,6 +115,12 @@ void BuildWalls(World& world, GameObject& root, const LevelDefinition& level) {
 }
 
 void BuildDecor(World& world, GameObject& root, const LevelDefinition& level) {
+    // The ground under everything else, the size of the map.
+    auto* floor = Marker(world, "Floor", root.transform(), level.size * 0.5f)->AddComponent<engine::SpriteRenderer>();
+    floor->SetSprite(kFloorSprite);
+    floor->SetSize(level.size);
+    floor->SetSortingLayerName("Default");
+    floor->SetSortingOrder(kFloorOrder);
     GameObject* decor = world.CreateObject("Decor", &root.transform());
     for (size_t i = 0; i < level.decor.size(); ++i) {
         const LevelDecor& d = level.decor[i];

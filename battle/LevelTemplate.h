@@ -12,6 +12,8 @@
 //   "Walls"          "Wall <i>": static box collider, tag and physics layer
 //                    "Wall", a sprite on the sorting layer "Wall"; the four
 //                    border walls "Wall Left/Right/Bottom/Top" close the map
+//   "Floor"          the ground: a sprite the size of the map, lowest of the
+//                    sorting layer "Default"
 //   "Decor"          "Decor <i>": a sprite on the sorting layer "Decor"
 //   "Room"           the RoomController (waves, bosses, alive cap)
 //   "Waves"          "Wave <w>": the wave's trigger (a trigger box collider

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -38,34 +39,31 @@ TEST(GeneratedSprites, CommittedPicturesMatchTheGenerator) {
         << "assets/sprites/ differs from tools/generate_sprites.py: edit the generator and run it";
 }
 
-// The check must see a changed picture, a missing one and a stray one.
-TEST(GeneratedSprites, TheCheckCatchesDrift) {
+// The check must name a changed picture, a missing one and a stray one
+// (one run over a spoiled copy: drawing every picture takes a while).
+TEST(GeneratedSprites, TheCheckNamesEveryDriftedPicture) {
     if (!HavePython()) GTEST_SKIP() << "python3 is not installed";
     const fs::path source = testsupport::SourceAssets();
-    struct Case {
-        const char* what;
-        void (*spoil)(const fs::path& sprites);
-    };
-    const Case cases[] = {
-        {"a picture redrawn by hand",
-         [](const fs::path& s) {
-             fs::copy_file(s / "Shadow.png", s / "Sprites/Items/Coin.png", fs::copy_options::overwrite_existing);
-         }},
-        {"a picture deleted", [](const fs::path& s) { fs::remove(s / "Sprites/Level/Wall.png"); }},
-        {"a picture no recipe makes",
-         [](const fs::path& s) { fs::copy_file(s / "Shadow.png", s / "Sprites/Items/Unused.png"); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const fs::path out = testsupport::MakeTempFolder("sprites");
-        fs::copy(source / "Skeletons", out / "Skeletons", fs::copy_options::recursive);
-        fs::copy(source / "sprites", out / "sprites", fs::copy_options::recursive);
-        ASSERT_EQ(CheckSprites(out), 0) << "an untouched copy must pass";
-        c.spoil(out / "sprites");
-        EXPECT_NE(CheckSprites(out), 0);
-        std::error_code ec;
-        fs::remove_all(out, ec);
-    }
+    const fs::path out = testsupport::MakeTempFolder("sprites");
+    fs::copy(source / "Skeletons", out / "Skeletons", fs::copy_options::recursive);
+    fs::copy(source / "sprites", out / "sprites", fs::copy_options::recursive);
+    const fs::path s = out / "sprites";
+    fs::copy_file(s / "Shadow.png", s / "Sprites/Items/Coin.png", fs::copy_options::overwrite_existing);
+    fs::remove(s / "Sprites/Level/Wall.png");
+    fs::copy_file(s / "Shadow.png", s / "Sprites/Items/Unused.png");
+
+    const fs::path script = fs::path(SQUADGAME_SOURCE_DIR) / "tools" / "generate_sprites.py";
+    const fs::path report = out / "report.txt";
+    const std::string command = "python3 '" + script.string() + "' --check --assets '" + out.string() + "' > '" +
+                                report.string() + "'";
+    EXPECT_NE(std::system(command.c_str()), 0);
+    std::ifstream in(report);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* name : {"Sprites/Items/Coin.png", "Sprites/Level/Wall.png", "Sprites/Items/Unused.png"})
+        EXPECT_NE(text.find(name), std::string::npos) << name << " not reported in:\n" << text;
+    EXPECT_EQ(text.find("Shadow.png"), std::string::npos) << "an untouched picture was reported";
+    std::error_code ec;
+    fs::remove_all(out, ec);
 }
 
 class BattleSpritesTest : public squadarena::SquadArenaTest {

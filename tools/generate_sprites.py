@@ -117,6 +117,11 @@ def small_sprites():
     t["Sprites/Level/Wall"] = (32, 32, [("box", rgba(70, 66, 72), 16, 16, 16, 16, 0),
                                         ("box", rgba(120, 114, 118), 16, 16, 13, 13, 2),
                                         ("box", rgba(98, 92, 98), 16, 16, 13, 1, 0)])
+    # stretched over the whole map: a muted ground with faint patches, so
+    # shadows, blood and figures all stand out on it
+    t["Sprites/Level/Floor"] = (64, 64, [("box", rgba(96, 90, 80), 32, 32, 32, 32, 0)]
+                                + [("splat", rgba(86, 80, 72, 120), x, y, 5, x * 7 + y) for x, y in
+                                   ((12, 14), (44, 20), (26, 46), (54, 52), (8, 54))])
     t["Sprites/Level/GateArrow"] = (48, 48, [("poly", rgba(40, 120, 40), arrow(24, 24, 44, 40, 90)),
                                              ("poly", rgba(110, 230, 110), arrow(24, 25, 36, 32, 90))])
     t["Sprites/Decor/Blood"] = (48, 32, [("splat", rgba(120, 15, 15, 200), 24, 16, 10, 7)])

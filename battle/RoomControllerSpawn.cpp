@@ -1,8 +1,6 @@
 // The batch spawner of the room's waves, and what it does with level data
 // that cannot spawn.
 #include <algorithm>
-#include <climits>
-#include <cmath>
 #include <string>
 
 #include "battle/GroundPosSpawnZombieController.h"
@@ -26,12 +24,7 @@ std::string ZombieWhat(ZombieType type, int level, int waveID) {
 
 std::string RoomController::SpawnSequenceName(int waveID) { return "SpawnZombieIE" + std::to_string(waveID); }
 
-int RoomController::TruncateLevel(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= static_cast<float>(INT_MAX)) return INT_MAX;
-    if (value <= static_cast<float>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(value);
-}
+int RoomController::TruncateLevel(float value) { return engine::TruncSaturated<int>(value); }
 
 void RoomController::SpawZombie(int waveID) { StartSequence(SpawnSequenceName(waveID), SpawnZombieIE(waveID)); }
 void RoomController::CheckCanSpawnZombie(int waveID) { SpawZombie(waveID); }

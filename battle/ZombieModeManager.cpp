@@ -25,18 +25,6 @@
 
 namespace {
 
-// Float to a 64-bit or 32-bit integer toward zero, saturating at the range
-// (a NaN counts as 0).
-template <class Int>
-Int TruncSaturated(double v) {
-    if (std::isnan(v)) return 0;
-    constexpr double lo = static_cast<double>(std::numeric_limits<Int>::min());
-    constexpr double hi = static_cast<double>(std::numeric_limits<Int>::max());
-    if (v <= lo) return std::numeric_limits<Int>::min();
-    if (v >= hi) return std::numeric_limits<Int>::max();
-    return static_cast<Int>(v);
-}
-
 template <class T>
 bool Contains(const std::vector<engine::Ref<T>>& list, const T* item) {
     return std::any_of(list.begin(), list.end(), [item](const engine::Ref<T>& r) { return r.Raw() == item; });
@@ -73,8 +61,8 @@ void ZombieModeManager::OnFirstFrame() {
     if (DarkModeControl::Exists()) DarkModeControl::Instance()->FollowCharacter(centralPosCharacter());
     if (Brelvo::FirebaseService::FirebaseRemote::Exists()) {
         const auto& power = Brelvo::FirebaseService::FirebaseRemote::Instance()->powerIngame;
-        limitTimeBuff = TruncSaturated<int32_t>(power.countTimePower);
-        limitTimeDeBuff = TruncSaturated<int32_t>(power.countTimeNormal);
+        limitTimeBuff = engine::TruncSaturated<int32_t>(power.countTimePower);
+        limitTimeDeBuff = engine::TruncSaturated<int32_t>(power.countTimeNormal);
     }
     CheckLastLevelPlay();
 }
@@ -271,7 +259,7 @@ void ZombieModeManager::ResetAll() {
 int64_t ZombieModeManager::coinCollectEndGame() const {
     // The product is taken in single precision, as the bonus is a float.
     const float bonus = percentIncreaseCoinEndgame * static_cast<float>(coinCollect);
-    return coinCollect + TruncSaturated<int64_t>(bonus);
+    return coinCollect + engine::TruncSaturated<int64_t>(bonus);
 }
 
 void ZombieModeManager::CollectBoom(int64_t value) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace engine {
 
@@ -71,5 +72,17 @@ inline constexpr float kRad2Deg = 57.29578f;
 
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float LerpF(float a, float b, float t) { return a + (b - a) * t; }
+
+// A float to an integer toward zero, saturating at the integer's range (a
+// NaN counts as 0), so no conversion of game numbers overflows.
+template <class Int>
+Int TruncSaturated(double v) {
+    if (std::isnan(v)) return 0;
+    constexpr double lo = static_cast<double>(std::numeric_limits<Int>::min());
+    constexpr double hi = static_cast<double>(std::numeric_limits<Int>::max());
+    if (v <= lo) return std::numeric_limits<Int>::min();
+    if (v >= hi) return std::numeric_limits<Int>::max();
+    return static_cast<Int>(v);
+}
 
 }  // namespace engine

@@ -138,6 +138,9 @@ def small_sprites():
     t["Sprites/Zombies/PoisonFlask"] = (32, 40, [("circle", rgba(90, 200, 60), 16, 14, 12),
                                                  ("box", rgba(200, 220, 200), 16, 30, 4, 7, 1),
                                                  ("circle", rgba(200, 255, 160, 200), 12, 17, 3)])
+    # the pool a flask leaves where it lands
+    t["Sprites/Zombies/AcidPool"] = (64, 40, [("splat", rgba(110, 210, 50, 170), 32, 20, 14, 5),
+                                             ("splat", rgba(190, 255, 120, 140), 30, 19, 6, 9)])
     for skin, green in enumerate(ZOMBIE_GREENS):
         base = "Sprites/Zombies/PartBody/Z%d/" % skin
         t[base + "Head"] = (32, 32, [("circle", shade(green, 0.7), 16, 16, 13), ("circle", green, 16, 16, 11),

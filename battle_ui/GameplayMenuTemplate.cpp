@@ -85,8 +85,8 @@ engine::GameObject* BuildGameplayMenu(engine::World& w) {
     RectTransform* home = Content(w, root->transform(), "MenuContent");
     engine::Text* title = MakeLabel(w, home->transform(), "Title", {0, 520}, {1000, 180}, 110, "SQUAD GAME");
     title->SetColor({0.98f, 0.78f, 0.22f, 1});
-    MakeLabel(w, home->transform(), "LevelLabel", {0, -420}, {600, 90}, 56, LevelCaption());
-    MenuButton(w, home->transform(), "PlayButton", {0, -560}, {460, 160}, "PLAY",
+    MakeLabel(w, home->transform(), "LevelLabel", {0, 330}, {600, 90}, 56, LevelCaption());
+    MenuButton(w, home->transform(), "PlayButton", {0, 180}, {460, 160}, "PLAY",
                [](GameplayMenu& m) { m.Play(); });
     engine::Button* settings = MenuButton(w, home->transform(), "SettingButton", {0, 0}, {120, 120}, "=",
                                           [](GameplayMenu& m) { m.OpenSettting(false); });

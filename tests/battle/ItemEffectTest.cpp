@@ -162,7 +162,7 @@ TEST_F(ItemEffectTest, FreezeAreaSlowsEveryZombieInsideBossesTooAndGivesTheSpeed
         {"zombie far away", {9, 0}, ZombieType::Normal, false},
     };
     std::vector<StandInZombie*> zombies;
-    for (const Target& t : targets) zombies.push_back(Zombie(t.at, t.type, 5));
+    for (const Target& t : targets) zombies.push_back(SlowableZombie(t.at, t.type, 5));
     Frames(1);
     battle->UseItemIngame(ItemIngameType::FreezeArea);
     ASSERT_EQ(Out(NamePrefabPool::FreezeAreaItem).size(), 1u);

@@ -47,12 +47,20 @@ protected:
         ASSERT_EQ(data->TotalDameOfAllCharacter(), damage);
     }
 
-    // A stand-in zombie of `type` with a path follower of speed `speed`.
-    squadarena::StandInZombie* Zombie(engine::Vec2 at, ZombieType type = ZombieType::Normal, float speed = 4) {
+    // A stand-in zombie of `type` that stays where it is.
+    squadarena::StandInZombie* Zombie(engine::Vec2 at, ZombieType type = ZombieType::Normal) {
         squadarena::StandInZombie* z = arena().SpawnZombie(at);
         z->type = type;
-        z->aiPath = z->gameObject().AddComponent<engine::PathAgent>();
+        return z;
+    }
+    // The same with a path follower of `speed` that has nowhere to go, so
+    // its speed limit shows the slow-downs.
+    squadarena::StandInZombie* SlowableZombie(engine::Vec2 at, ZombieType type, float speed) {
+        squadarena::StandInZombie* z = Zombie(at, type);
+        auto* agent = z->gameObject().AddComponent<engine::PathAgent>();
+        z->aiPath = agent;
         z->SetZombieSpeed(speed);
+        agent->SetEnabled(false);
         return z;
     }
 

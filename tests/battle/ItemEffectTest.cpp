@@ -12,6 +12,9 @@
 #include "ItemFixture.h"
 #include "battle/BlackHoleItemController.h"
 #include "battle/FreezeAreaItemController.h"
+#include "combat/DecorHitTarget.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace battletest {
 namespace {
@@ -26,6 +29,49 @@ struct Target {
 };
 
 class ItemEffectTest : public ItemBattleTest {};
+
+// A box of the level as the items see it.
+class TestBox : public engine::Component, public DecorHitTarget {
+public:
+    std::vector<int64_t> hits;
+    void Hit(int64_t dame) override { hits.push_back(dame); }
+};
+
+TEST_F(ItemEffectTest, ShockwaveHitsWoodAndDynamiteBoxesByTheirTag) {
+    SetSquadDamage(1234);
+    struct Box {
+        const char* tag;
+        bool hit;
+    };
+    const std::vector<Box> boxes = {{"WoodBoxBuff", true}, {"DynamiteBox", true}, {"Untagged", false}};
+    std::vector<TestBox*> made;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        engine::GameObject* go = eng().world().CreateObject("Box");
+        go->SetLayer(engine::PhysicsWorld::Of(eng()).layers().NameToLayer("Character"));
+        go->transform().SetPosition({static_cast<float>(i) - 1, 0, 0});
+        go->AddComponent<engine::CircleCollider>()->SetRadius(0.5f);
+        go->SetTag(boxes[i].tag);
+        made.push_back(go->AddComponent<TestBox>());
+    }
+    Frames(1);
+    battle->UseItemIngame(ItemIngameType::Shockware);
+    Seconds(1);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        SCOPED_TRACE(boxes[i].tag);
+        EXPECT_EQ(made[i]->hits, boxes[i].hit ? std::vector<int64_t>{12340} : std::vector<int64_t>{});
+    }
+}
+
+TEST_F(ItemEffectTest, AWinStopsTheRocketRainWhereItIs) {
+    StandInZombie* z = Zombie({3, 0});
+    Frames(1);
+    battle->UseItemIngame(ItemIngameType::RocketRain);
+    Seconds(1.05);  // six rockets out, five landed
+    EventDispatcher::PostEvent(EventID::Win, director);
+    Seconds(5);
+    EXPECT_GE(z->hits.size(), 5u);
+    EXPECT_LE(z->hits.size(), 6u);
+}
 
 TEST_F(ItemEffectTest, ShockwaveHitsEveryZombieOnceWithTenTimesTheSquadDamageButNoBoss) {
     SetSquadDamage(1234);

@@ -9,6 +9,7 @@
 #include "battle/LevelTemplate.h"
 #include "battle/LineToolTypes.h"
 #include "battle/HomeBattlefieldTemplates.h"
+#include "battle/ItemEffectTemplates.h"
 #include "battle/PickupTemplates.h"
 #include "battle/ZombieModeManager.h"
 #include "battle_ui/CountdownContinue.h"
@@ -310,7 +311,8 @@ void BuildGamePlay(World& world) {
     // pays; the reward fly-in's own coin entry comes after and is passed
     // over for the same key), then shots, the drone, zombies and bosses.
     auto& poolList = pools->gameObjectPoolingInfo;
-    for (auto&& entries : {PickupTemplates::PoolEntries(), AddItemEffectTemplates::PoolEntries(),
+    for (auto&& entries : {PickupTemplates::PoolEntries(), ItemEffectTemplates::PoolEntries(),
+                           AddItemEffectTemplates::PoolEntries(),
                            ShotTemplates::PoolEntries(), DroneTemplates::PoolEntries(),
                            ZombieTemplates::PoolEntries(), BossTemplates::PoolEntries(),
                            HomeBattlefieldTemplates::PoolEntries()})
@@ -350,6 +352,7 @@ void RegisterGameScenes(engine::Engine& engine) {
     ZombieTemplates::Register(engine.templates());
     BossTemplates::Register(engine.templates());
     PickupTemplates::Register(engine.templates());
+    ItemEffectTemplates::Register(engine.templates());
     LevelTemplate::Register(engine.templates());
     RegisterLineToolTypes();
     HomeBattlefieldTemplates::Register(engine.templates());

@@ -220,6 +220,29 @@ public:
     void SetItemCollectSlot3(ItemIngameType itemType) { itemCollectTypeSlot3 = itemType; }
     bool CheckItemSlot3Available() const { return itemCollectTypeSlot3 != ItemIngameType::None; }
 
+    // ---- In-level items (ZombieModeManagerItems.cpp) ----
+    static constexpr float kItemFindRange = 15;       // the items aim at a zombie this close to the follow point
+    static constexpr double kRocketInterval = 0.2;    // s between two rockets of a rain
+    static constexpr float kRocketMissRadius = 3;     // rockets fall this close to the follow point without a zombie
+    static constexpr double kItemEffectLifetime = 3;  // s a shockwave, rocket or heal effect stays out
+    // Fires one item of `type`: counts the use, runs its effect and, but for
+    // Heal and RocketRain, frees item slot 3. The stock is not touched (the
+    // item buttons take one through TakeItemFromStock first; an ad chest's
+    // heal is free). A kind that is no usable item logs a warning and does
+    // nothing else.
+    void UseItemIngame(ItemIngameType type);
+    // Takes one item of `type` from the saved stock and posts UpdateItem;
+    // false (nothing taken, nothing posted) when the stock is empty.
+    bool TakeItemFromStock(ItemIngameType type);
+    void HealItem();
+    void SpawnShockWare();
+    void SpawnRocketRain();
+    void SpawnBlackHole();
+    void SpawnFreezeArea();
+    void ActiveShieldCharacter();
+    // Drops TotalRocketOneTime rockets, kRocketInterval apart, each aimed anew.
+    engine::Sequence WaitSpawnRocketRain();
+
     // ---- Battle audio ----
     void CheckPopupCloseEnableAudio();
 

@@ -1,5 +1,7 @@
 #include "data/ConfigAssets.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <optional>
 
@@ -267,6 +269,30 @@ std::vector<std::string> Validate(const ItemResourceData& catalogue) {
     return p.Take();
 }
 
+std::vector<std::string> Validate(const ItemIngameData& items) {
+    // The kinds the item buttons and shops use; pickups and coins have no record.
+    static constexpr ItemIngameType kUsable[] = {ItemIngameType::Heal,      ItemIngameType::Shockware,
+                                                 ItemIngameType::RocketRain, ItemIngameType::BlackHole,
+                                                 ItemIngameType::FreezeArea, ItemIngameType::Shield};
+    Problems p;
+    std::map<ItemIngameType, size_t> firstByType;
+    for (size_t i = 0; i < items.listItemIngame.size(); ++i) {
+        const ItemIngameInfo& item = items.listItemIngame[i];
+        const std::string at = At("listItemIngame", i);
+        if (std::find(std::begin(kUsable), std::end(kUsable), item.type) == std::end(kUsable))
+            p.Add(at + ".type", std::string(ToString(item.type)) + " is no usable item");
+        else if (auto [it, added] = firstByType.emplace(item.type, i); !added)
+            p.Add(at + ".type", "duplicate type " + std::string(ToString(item.type)) + " (first at " +
+                                    At("listItemIngame", it->second) + ")");
+        if (item.nameItem.empty()) p.Add(at + ".nameItem", "no name");
+        if (item.icon.empty()) p.Add(at + ".icon", "no icon");
+        if (!(item.timeCountdownUse >= 0)) p.Add(at + ".timeCountdownUse", "is below 0");
+    }
+    for (ItemIngameType type : kUsable)
+        if (!firstByType.count(type)) p.Add("listItemIngame", "no record for " + std::string(ToString(type)));
+    return p.Take();
+}
+
 std::shared_ptr<const CharacterStatsBaseData> LoadCharacterStats(engine::Assets& assets, std::string_view name) {
     auto table = Read<CharacterStatsBaseData>(assets, name);
     if (!table) return nullptr;
@@ -328,6 +354,13 @@ std::shared_ptr<const ItemResourceData> LoadItemResourceData(engine::Assets& ass
     if (!catalogue) return nullptr;
     if (!Report(name, Validate(*catalogue))) return nullptr;
     return std::make_shared<const ItemResourceData>(std::move(*catalogue));
+}
+
+std::shared_ptr<const ItemIngameData> LoadItemIngameData(engine::Assets& assets, std::string_view name) {
+    auto items = Read<ItemIngameData>(assets, name);
+    if (!items) return nullptr;
+    if (!Report(name, Validate(*items))) return nullptr;
+    return std::make_shared<const ItemIngameData>(std::move(*items));
 }
 
 }  // namespace ConfigAssets

@@ -21,6 +21,7 @@
 #include "data/BossConfig.h"
 #include "data/CharacterConfig.h"
 #include "data/CharacterStatsBaseData.h"
+#include "data/ItemIngameData.h"
 #include "data/ItemResourceData.h"
 #include "data/ZombieConfig.h"
 #include "data/ZombieLevelData.h"
@@ -38,6 +39,7 @@ inline constexpr std::string_view kBossConfig = "BossConfig";
 inline constexpr std::string_view kZombieConfig = "ZombieConfig";
 inline constexpr std::string_view kZombieLevelData = "ZombieLevelData";
 inline constexpr std::string_view kItemResourceData = "ItemResourceData";
+inline constexpr std::string_view kItemIngameData = "ItemIngameData";
 
 // The checks of each asset: every problem as "<field>: <problem>", none
 // when the record is sound. References must already be resolved.
@@ -56,6 +58,9 @@ inline constexpr std::string_view kItemResourceData = "ItemResourceData";
 //   duplicate id, tables of the entry's kind.
 // Level table: at least one row, no negative amount.
 // Item catalogue: exactly one entry for each ItemResourceType 1 to 14.
+// In-level item records: exactly one record for each usable item (Heal,
+//   Shockware, RocketRain, BlackHole, FreezeArea, Shield), no other kind, a
+//   cooldown of 0 or more.
 std::vector<std::string> Validate(const CharacterStatsBaseData& table);
 std::vector<std::string> Validate(const ZombieStatsBaseData& table);
 std::vector<std::string> Validate(const CharacterConfig& roster);
@@ -63,6 +68,7 @@ std::vector<std::string> Validate(const BossConfig& roster);
 std::vector<std::string> Validate(const ZombieConfig& roster);
 std::vector<std::string> Validate(const ZombieLevelData& table);
 std::vector<std::string> Validate(const ItemResourceData& catalogue);
+std::vector<std::string> Validate(const ItemIngameData& items);
 
 std::shared_ptr<const CharacterStatsBaseData> LoadCharacterStats(engine::Assets& assets, std::string_view name);
 std::shared_ptr<const ZombieStatsBaseData> LoadZombieStats(engine::Assets& assets, std::string_view name);
@@ -74,5 +80,7 @@ std::shared_ptr<const ZombieLevelData> LoadZombieLevelData(engine::Assets& asset
                                                            std::string_view name = kZombieLevelData);
 std::shared_ptr<const ItemResourceData> LoadItemResourceData(engine::Assets& assets,
                                                              std::string_view name = kItemResourceData);
+std::shared_ptr<const ItemIngameData> LoadItemIngameData(engine::Assets& assets,
+                                                         std::string_view name = kItemIngameData);
 
 }  // namespace ConfigAssets

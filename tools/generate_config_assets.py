@@ -2,7 +2,7 @@
 """Writes the game's configuration assets (JSON under assets/).
 
 Every designer value of the roster, the stats tables, the boss and zombie
-rosters, the level economy table, the item catalogue, the physics layers and
+rosters, the level economy table, the item catalogue, the in-level item records, the physics layers and
 the remote configuration's defaults lives in this file:
 edit the tables below and run
 
@@ -129,6 +129,18 @@ ITEMS = [
     (14, "SpeedUpTime", "Speed Up Time", "Speed-ups last longer."),
 ]
 
+
+# ------------------------------------------------------- in-level item records
+# One record per item the item buttons and shops show: kind (ItemIngameType
+# value), sprite name, display name, seconds a button stays locked after a use.
+ITEMS_INGAME = [
+    (9, "Shield", "Shield", 10.0),
+    (3, "RocketRain", "Rocket Rain", 10.0),
+    (2, "Shockware", "Shockwave", 8.0),
+    (1, "Heal", "Health Pack", 8.0),
+    (7, "BlackHole", "Black Hole", 10.0),
+    (8, "FreezeArea", "Freeze", 10.0),
+]
 
 # ------------------------------------------------------------ physics layers
 # Layer numbers are fixed: templates and saved scenes store them, and walls
@@ -343,6 +355,10 @@ def build():
     files["ItemResourceData"] = {"listItemResource": [
         {"nameItem": label, "type": t, "icon": "Sprites/Items/" + name, "detail": detail}
         for (t, name, label, detail) in ITEMS]}
+
+    files["ItemIngameData"] = {"listItemIngame": [
+        {"nameItem": label, "type": t, "icon": "Sprites/Items/" + name, "timeCountdownUse": cooldown}
+        for (t, name, label, cooldown) in ITEMS_INGAME]}
 
     files["PhysicsLayers"] = physics_layers()
     files["RemoteDefaults"] = REMOTE_DEFAULTS

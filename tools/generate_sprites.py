@@ -138,6 +138,24 @@ def small_sprites():
     t["Sprites/Zombies/PoisonFlask"] = (32, 40, [("circle", rgba(90, 200, 60), 16, 14, 12),
                                                  ("box", rgba(200, 220, 200), 16, 30, 4, 7, 1),
                                                  ("circle", rgba(200, 255, 160, 200), 12, 17, 3)])
+    # the in-level items' effects
+    t["Sprites/Effects/RocketIngame"] = (24, 48, [("capsule", rgba(200, 200, 210), 12, 14, 12, 38, 6),
+                                                  ("poly", rgba(220, 60, 40), [(6, 38), (18, 38), (12, 47)]),
+                                                  ("glow", rgba(255, 170, 60), 12, 8, 8)])
+    t["Sprites/Effects/Fireball"] = (32, 32, [("glow", rgba(255, 140, 40), 16, 16, 15), ("circle", rgba(255, 230, 120), 16, 16, 6)])
+    t["Sprites/Effects/FireballExplosion"] = (64, 64, [("glow", rgba(255, 120, 30), 32, 32, 31),
+                                                       ("poly", rgba(255, 210, 90, 220), star(32, 32, 26, 12, 9, 11))])
+    t["Sprites/Effects/Shockware"] = (64, 64, [("ring", rgba(150, 210, 255, 200), 32, 32, 29, 4),
+                                               ("ring", rgba(220, 240, 255, 120), 32, 32, 22, 2)])
+    for name, inner, outer in (("BlackHole", rgba(20, 0, 40, 230), rgba(140, 60, 220, 150)),
+                               ("FreezeAreaItem", rgba(200, 240, 255, 110), rgba(120, 200, 255, 170))):
+        t["Sprites/Effects/" + name] = (64, 64, [("glow", outer, 32, 32, 31), ("circle", inner, 32, 32, 14)])
+    for name, colour in (("BlackHoleBall", rgba(140, 60, 220)), ("FreezeAreaBall", rgba(150, 220, 255))):
+        t["Sprites/Effects/" + name] = (24, 24, [("glow", colour, 12, 12, 11), ("circle", colour, 12, 12, 6)])
+    for name, colour in (("BlackHoleExplosion", rgba(170, 90, 240)), ("FreezeAreaExplosion", rgba(190, 235, 255))):
+        t["Sprites/Effects/" + name] = (64, 64, [("glow", colour, 32, 32, 31), ("ring", colour, 32, 32, 24, 3)])
+    t["Sprites/Effects/BuffHealthOnceVFX"] = (48, 48, [("glow", rgba(120, 255, 140, 200), 24, 24, 23),
+                                                       ("box", WHITE, 24, 24, 13, 4, 1), ("box", WHITE, 24, 24, 4, 13, 1)])
     # the pool a flask leaves where it lands
     t["Sprites/Zombies/AcidPool"] = (64, 40, [("splat", rgba(110, 210, 50, 170), 32, 20, 14, 5),
                                              ("splat", rgba(190, 255, 120, 140), 30, 19, 6, 9)])

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "battle/ItemEffectTemplates.h"
 #include "battle/PickupTemplates.h"
 #include "combat/ShotTemplates.h"
 #include "combat/SquadMemberTemplate.h"
@@ -91,8 +92,10 @@ TEST_F(BattleSpritesTest, EverySpriteOfTheBattlesObjectsHasAPicture) {
     ShotTemplates::Register(templates);
     ZombieTemplates::Register(templates);
     PickupTemplates::Register(templates);
+    ItemEffectTemplates::Register(templates);
     std::vector<std::string> paths;
-    for (const auto& list : {ShotTemplates::PoolEntries(), ZombieTemplates::PoolEntries(), PickupTemplates::PoolEntries()})
+    for (const auto& list : {ShotTemplates::PoolEntries(), ZombieTemplates::PoolEntries(), PickupTemplates::PoolEntries(),
+                              ItemEffectTemplates::PoolEntries()})
         for (const PoolingInfo& info : list) paths.push_back(info.prefab);
     for (auto line : {ShotTemplates::kLightningLine, ShotTemplates::kLaserLine}) paths.emplace_back(line);
     for (int skin = 0; skin < ZombieTemplates::kSkinCount; ++skin)

@@ -7,6 +7,7 @@
 #include "battle/FreezeAreaItemController.h"
 #include "battle/RocketItemIngameController.h"
 #include "battle/ShockwareController.h"
+#include "battle/PooledTemplateTable.h"
 #include "combat/CharacterAudioController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -126,11 +127,7 @@ engine::GameObject* BuildArea(engine::World& world, NamePrefabPool key, engine::
     return root;
 }
 
-struct Entry {
-    NamePrefabPool key;
-    int count;
-    std::function<engine::GameObject*(engine::World&)> build;
-};
+using Entry = PooledTemplateRow;
 
 const std::vector<Entry>& Entries() {
     using K = NamePrefabPool;
@@ -164,26 +161,17 @@ const std::vector<Entry>& Entries() {
 
 }  // namespace
 
-std::string TemplatePath(NamePrefabPool key) { return kFolder + std::string(EnumName(key)); }
+std::string TemplatePath(NamePrefabPool key) { return PooledTemplateTable::PathOf(kFolder, key); }
 
 const std::vector<NamePrefabPool>& Keys() {
-    static const std::vector<NamePrefabPool> keys = [] {
-        std::vector<NamePrefabPool> out;
-        for (const Entry& e : Entries()) out.push_back(e.key);
-        return out;
-    }();
+    static const std::vector<NamePrefabPool> keys = PooledTemplateTable::KeysOf(Entries());
     return keys;
 }
 
 void Register(engine::Templates& templates) {
-    for (const Entry& e : Entries()) templates.Register(TemplatePath(e.key), e.build);
+    PooledTemplateTable::RegisterAll(templates, kFolder, Entries());
 }
 
-std::vector<PoolingInfo> PoolEntries() {
-    std::vector<PoolingInfo> out;
-    for (const Entry& e : Entries())
-        out.push_back({std::string(EnumName(e.key)) + " item effects", e.key, TemplatePath(e.key), e.count});
-    return out;
-}
+std::vector<PoolingInfo> PoolEntries() { return PooledTemplateTable::PoolsOf(kFolder, "item effects", Entries()); }
 
 }  // namespace ItemEffectTemplates

@@ -14,6 +14,7 @@
 #include "battle/ShieldIngameController.h"
 #include "battle/ShockwareIngameController.h"
 #include "battle/SmallCoinIngameController.h"
+#include "battle/PooledTemplateTable.h"
 #include "combat/ZombieTemplates.h"
 #include "engine/GameObject.h"
 #include "engine/Templates.h"
@@ -119,11 +120,7 @@ engine::GameObject* BuildItem(engine::World& world, NamePrefabPool key, ItemInga
     return p.root;
 }
 
-struct Entry {
-    NamePrefabPool key;
-    int count;
-    std::function<engine::GameObject*(engine::World&)> build;
-};
+using Entry = PooledTemplateRow;
 
 const std::vector<Entry>& Entries() {
     using K = NamePrefabPool;
@@ -173,28 +170,19 @@ const std::vector<Entry>& Entries() {
 
 }  // namespace
 
-std::string TemplatePath(NamePrefabPool key) { return kFolder + std::string(EnumName(key)); }
+std::string TemplatePath(NamePrefabPool key) { return PooledTemplateTable::PathOf(kFolder, key); }
 
 const std::vector<NamePrefabPool>& Keys() {
-    static const std::vector<NamePrefabPool> keys = [] {
-        std::vector<NamePrefabPool> out;
-        for (const Entry& e : Entries()) out.push_back(e.key);
-        return out;
-    }();
+    static const std::vector<NamePrefabPool> keys = PooledTemplateTable::KeysOf(Entries());
     return keys;
 }
 
 void Register(engine::Templates& templates) {
-    for (const Entry& e : Entries()) templates.Register(TemplatePath(e.key), e.build);
+    PooledTemplateTable::RegisterAll(templates, kFolder, Entries());
     // The acid zombie's flasks land as the level's acid pools.
     ZombieTemplates::SetAxitFireFactory(AxitFireController::Build);
 }
 
-std::vector<PoolingInfo> PoolEntries() {
-    std::vector<PoolingInfo> out;
-    for (const Entry& e : Entries())
-        out.push_back({std::string(EnumName(e.key)) + " pickups", e.key, TemplatePath(e.key), e.count});
-    return out;
-}
+std::vector<PoolingInfo> PoolEntries() { return PooledTemplateTable::PoolsOf(kFolder, "pickups", Entries()); }
 
 }  // namespace PickupTemplates

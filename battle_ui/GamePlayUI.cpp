@@ -184,17 +184,11 @@ void GamePlayUI::EffectTimeTextTimeup() {
 }
 
 void GamePlayUI::SetLevelText(LevelType type) {
-    std::string title = "LEVEL BONUS";
-    if (type != LevelType::Bonus) {
-        const GameData* data = GameData::I();
-        // The level shown is the level loaded: past the last level the
-        // last one is replayed, so it never reads one beyond it.
-        const int shown = std::min((data ? data->CurrentLevel() : 0) + 1, GameConfiguration::TotalLevel);
-        title = "LEVEL " + std::to_string(std::max(shown, 1));
+    // The title is the menu's; without a menu the display's own text shows it.
+    if (GameplayMenu::IsInstanceValid()) {
+        GameplayMenu::I()->SetLevelText(type);
+        return;
     }
-    if (GameplayMenu::IsInstanceValid() && GameplayMenu::I()->levelText)
-        GameplayMenu::I()->levelText->SetText(title);
-    else if (levelText)
-        levelText->SetText(title);
+    if (levelText) levelText->SetText(GameplayMenu::LevelTitle(type));
     SetLevelInfor(type);
 }

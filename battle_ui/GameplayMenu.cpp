@@ -7,6 +7,7 @@
 
 #include "battle/PhaseManager.h"
 #include "battle/ZombieModeManager.h"
+#include "battle_ui/GamePlayUI.h"
 #include "data/GameConfiguration.h"
 #include "data/GameData.h"
 #include "engine/Engine.h"
@@ -26,6 +27,18 @@ void GameplayMenu::CheckContent() {
     const bool battle = isGamePlay;
     if (gamePlayContent) gamePlayContent->SetActive(battle);
     if (menuContent) menuContent->SetActive(!battle);
+}
+
+std::string GameplayMenu::LevelTitle(LevelType type) {
+    if (type == LevelType::Bonus) return "LEVEL BONUS";
+    const GameData* data = GameData::I();
+    const int shown = std::min((data ? data->CurrentLevel() : 0) + 1, GameConfiguration::TotalLevel);
+    return "LEVEL " + std::to_string(std::max(shown, 1));
+}
+
+void GameplayMenu::SetLevelText(LevelType type) {
+    if (levelText) levelText->SetText(LevelTitle(type));
+    if (GamePlayUI::Exists()) GamePlayUI::Instance()->SetLevelInfor(type);
 }
 
 void GameplayMenu::OpenSettting(bool isPlayingGame) {

@@ -14,6 +14,9 @@
 // content's play control starts the level.
 //
 // Main thread only.
+#include <string>
+
+#include "battle/LevelType.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/services/Platform.h"
@@ -64,6 +67,12 @@ public:
     // power gauge hides, `StartGame` is posted, isGamePlay set, the battle
     // bar shown, and the level director starts play.
     void CheckPlayCloseBooster();
+    // The level title: "LEVEL BONUS" for a bonus level, else "LEVEL " and
+    // the level number (the saved level + 1, never past the last level:
+    // after it the last one is replayed).
+    static std::string LevelTitle(LevelType type);
+    // levelText = LevelTitle, then the display's goal caption.
+    void SetLevelText(LevelType type);
     // Pushes "Popup/SettingPopup" with {isPlayingGame} (whether it is opened
     // from the battle bar).
     void OpenSettting(bool isPlayingGame);

@@ -13,7 +13,10 @@
 
 using Brelvo::FirebaseService::BuyCharacterConfig;
 using Brelvo::FirebaseService::FirebaseRemote;
+using Brelvo::FirebaseService::LotteryConfig;
+using Brelvo::FirebaseService::PersonalConfig;
 using Brelvo::FirebaseService::ShopItemIngame;
+using Brelvo::FirebaseService::SpinConfig2;
 
 namespace {
 
@@ -55,6 +58,9 @@ struct ShippedRecords {
     std::shared_ptr<const nlohmann::json> source;
     BuyCharacterConfig buyCharacterConfig;
     ShopItemIngame shopItemIngame;
+    SpinConfig2 spinConfig2;
+    LotteryConfig lotteryConfig;
+    PersonalConfig personalConfig;
 };
 
 template <class Record>
@@ -83,6 +89,9 @@ const ShippedRecords& Shipped() {
     if (asset) {
         cache.buyCharacterConfig = ShippedRecord<BuyCharacterConfig>(*asset, "BuyCharacterConfig");
         cache.shopItemIngame = ShippedRecord<ShopItemIngame>(*asset, "ShopItemIngame");
+        cache.spinConfig2 = ShippedRecord<SpinConfig2>(*asset, "SpinConfig2");
+        cache.lotteryConfig = ShippedRecord<LotteryConfig>(*asset, "LotteryConfig");
+        cache.personalConfig = ShippedRecord<PersonalConfig>(*asset, "PersonalConfig");
     }
     return cache;
 }
@@ -243,4 +252,19 @@ std::optional<CharacterStatsInfo> GameConfiguration::GetCharacterStatsAtLevel(in
     const CharacterStatsInfo* first = FirstRow(id);
     if (!first) return std::nullopt;
     return CharacterStatsAtLevel(*first, level);
+}
+
+const SpinConfig2& GameConfiguration::SpinRecord() {
+    if (FirebaseRemote::Exists()) return FirebaseRemote::Instance()->spinConfig2;
+    return Shipped().spinConfig2;
+}
+
+const LotteryConfig& GameConfiguration::LotteryRecord() {
+    if (FirebaseRemote::Exists()) return FirebaseRemote::Instance()->lotteryConfig;
+    return Shipped().lotteryConfig;
+}
+
+const PersonalConfig& GameConfiguration::PersonalRecord() {
+    if (FirebaseRemote::Exists()) return FirebaseRemote::Instance()->personalConfig;
+    return Shipped().personalConfig;
 }

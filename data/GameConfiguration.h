@@ -22,6 +22,7 @@
 
 #include "data/CharacterStatsBaseData.h"
 #include "data/GameTypes.h"
+#include "services/GameTool/FirebaseServices/RemoteRecords.h"
 
 struct CharConfig;
 
@@ -86,6 +87,13 @@ public:
     // in coins from H = GameData::HighestCoinUpgradeCharacterCurrent: Heal
     // H x 0.4, RocketRain H x 0.8, any other kind H.
     static int64_t PriceShopItemIngame(ItemIngameType type, bool isDiamond);
+
+    // The remote records in force, read at the time of use: the remote
+    // service's when it exists, otherwise the shipped defaults (empty
+    // records without the asset).
+    static const Brelvo::FirebaseService::SpinConfig2& SpinRecord();
+    static const Brelvo::FirebaseService::LotteryConfig& LotteryRecord();
+    static const Brelvo::FirebaseService::PersonalConfig& PersonalRecord();
 
     // The stats of a character at a level: the first row with its health and
     // damage grown by the growth rule (upgradeHealthCoefficient,

@@ -200,6 +200,23 @@ REMOTE_DEFAULTS = {
     "ShopItemIngame": {"HealthPackDiamond": 5, "RocketDiamond": 8, "ShieldDiamond": 6, "ShockwareDiamond": 7},
     # The joystick a player has before picking one in the settings: floating.
     "SettingConfig": {"FixedJoystick": False},
+    # The prize wheel of the spin popup: eight pieces (kinds are reward
+    # kinds: 1 coins, 2 diamonds, 3 heal, 4 shockwave, 7 shield, 8 rocket
+    # rain); a free spin every 4 hours.
+    "SpinConfig2": {
+        "TimeResetSpin": 4,
+        "ListValueSpin": [200, 5, 1, 1, 500, 10, 1, 1],
+        "ListTypeSpin": [1, 2, 3, 4, 1, 2, 7, 8],
+        "ListPercentageSpin": [25.0, 10.0, 15.0, 10.0, 10.0, 5.0, 15.0, 10.0],
+        "CoinOnUnlockedSkin": 0,
+    },
+    "LotteryConfig": {
+        "MaxCountAdsRewardSkin": 3,
+        "CountWinShowLottery": 0,
+        "FreeLotteryFirstOpen": True,
+        "LevelShowLottery": [3, 8, 13, 18, 23, 28, 33, 38, 43, 48, 53, 58, 63, 68, 73, 78, 83, 88, 93, 98],
+    },
+    "PersonalConfig": {"TimeResetPersonal": 24},
     "api_infor": {
         "IsEnableDebug": True,
         "IsUseBanner": True,

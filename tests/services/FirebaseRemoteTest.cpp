@@ -139,6 +139,11 @@ TEST_F(FirebaseRemoteTest, ARemoteTextThatIsMissingUnparsableOrInvalidKeepsTheRe
         {"a fraction for an integer", "ShopItemIngame", R"({"HealthPackDiamond":5.5})", false, false},
         {"an integer past the range", "ShopItemIngame", R"({"HealthPackDiamond":3000000000})", false, false},
         {"a negative price", "ShopItemIngame", R"({"HealthPackDiamond":-1,"RocketDiamond":2})", false, true},
+        // A free item would be handed out for nothing.
+        {"a price of 0", "ShopItemIngame", R"({"HealthPackDiamond":0,"RocketDiamond":2,"ShieldDiamond":3,"ShockwareDiamond":4})",
+         false, true},
+        {"a price left out (0)", "ShopItemIngame", R"({"RocketDiamond":2,"ShieldDiamond":3,"ShockwareDiamond":4})",
+         false, true},
         {"a negative multiplier", "PowerIngame", R"({"canPower":true,"powerValue":-2})", false, true},
         {"a list shorter than its readers need", "BuyCharacterConfig", R"({"ListPriceDiamondCharacter":[1,2,3]})",
          false, true},
@@ -150,7 +155,8 @@ TEST_F(FirebaseRemoteTest, ARemoteTextThatIsMissingUnparsableOrInvalidKeepsTheRe
         if (c.text) Remote().SetServerValue(c.key, *c.text);
         else Remote().SetUnreadable(c.key);
         // A later key is read whatever happened to this one.
-        if (c.key != "ShopItemIngame") Remote().SetServerValue("ShopItemIngame", R"({"RocketDiamond":77})");
+        if (c.key != "ShopItemIngame") Remote().SetServerValue("ShopItemIngame",
+                                    R"({"HealthPackDiamond":9,"RocketDiamond":77,"ShieldDiamond":9,"ShockwareDiamond":9})");
 
         engine::LogCapture log;
         FirebaseRemote& r = StartRemote();
@@ -168,7 +174,7 @@ TEST_F(FirebaseRemoteTest, ARemoteTextThatIsMissingUnparsableOrInvalidKeepsTheRe
             EXPECT_EQ(r.shopItemIngame.HealthPackDiamond, c.replaced ? 1 : healBefore);
         } else {
             EXPECT_EQ(r.shopItemIngame.RocketDiamond, 77);
-            EXPECT_EQ(r.shopItemIngame.HealthPackDiamond, 0);  // a member the text lacks reads as zero
+            EXPECT_EQ(r.shopItemIngame.HealthPackDiamond, 9);
             if (c.key == "PowerIngame") {
                 EXPECT_EQ(r.powerIngame.powerValue, powerBefore);
             } else {

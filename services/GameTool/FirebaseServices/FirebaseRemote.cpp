@@ -15,6 +15,9 @@ constexpr const char* kBuyCharacterConfig = "BuyCharacterConfig";
 constexpr const char* kPowerIngame = "PowerIngame";
 constexpr const char* kShopItemIngame = "ShopItemIngame";
 constexpr const char* kSettingConfig = "SettingConfig";
+constexpr const char* kSpinConfig2 = "SpinConfig2";
+constexpr const char* kLotteryConfig = "LotteryConfig";
+constexpr const char* kPersonalConfig = "PersonalConfig";
 
 template <class Record>
 void ReadDefault(const nlohmann::json& asset, const char* key, Record& out) {
@@ -67,6 +70,9 @@ void FirebaseRemote::LoadEditorDefaults() {
     ReadDefault(*asset, kPowerIngame, powerIngameDF);
     ReadDefault(*asset, kShopItemIngame, shopItemIngameDF);
     ReadDefault(*asset, kSettingConfig, settingConfigDF);
+    ReadDefault(*asset, kSpinConfig2, spinConfig2DF);
+    ReadDefault(*asset, kLotteryConfig, lotteryConfigDF);
+    ReadDefault(*asset, kPersonalConfig, personalConfigDF);
 }
 
 void FirebaseRemote::InitDefault() {
@@ -74,6 +80,9 @@ void FirebaseRemote::InitDefault() {
     powerIngame = powerIngameDF;
     shopItemIngame = shopItemIngameDF;
     settingConfig = settingConfigDF;
+    spinConfig2 = spinConfig2DF;
+    lotteryConfig = lotteryConfigDF;
+    personalConfig = personalConfigDF;
 }
 
 void FirebaseRemote::Init() {
@@ -130,6 +139,9 @@ void FirebaseRemote::SetupDefaultConfig() {
     defaults[kPowerIngame] = RecordToText(powerIngameDF);
     defaults[kShopItemIngame] = RecordToText(shopItemIngameDF);
     defaults[kSettingConfig] = RecordToText(settingConfigDF);
+    defaults[kSpinConfig2] = RecordToText(spinConfig2DF);
+    defaults[kLotteryConfig] = RecordToText(lotteryConfigDF);
+    defaults[kPersonalConfig] = RecordToText(personalConfigDF);
     // A copy: a hook may add hooks.
     const auto hooks = OnSetDefault.get();
     for (const auto& h : hooks)
@@ -143,6 +155,9 @@ void FirebaseRemote::GetRemoteData() {
     ReadRemoteRecord(kPowerIngame, powerIngame, powerIngameDF);
     ReadRemoteRecord(kShopItemIngame, shopItemIngame, shopItemIngameDF);
     ReadRemoteRecord(kSettingConfig, settingConfig, settingConfigDF);
+    ReadRemoteRecord(kSpinConfig2, spinConfig2, spinConfig2DF);
+    ReadRemoteRecord(kLotteryConfig, lotteryConfig, lotteryConfigDF);
+    ReadRemoteRecord(kPersonalConfig, personalConfig, personalConfigDF);
     const auto hooks = OnSetDataCompleted.get();
     for (const auto& h : hooks)
         if (h.owner) h.hook();

@@ -19,7 +19,8 @@
 //
 // A remote text that is missing, empty or does not parse keeps the record in
 // force without an error line; so does a parsed record that fails the checks
-// of RemoteRecord.h (negative numbers, lists shorter than the defaults'),
+// of RemoteRecord.h (negative numbers, lists shorter than the defaults', a
+// price of 0),
 // which logs a warning. Each key's text is logged through ApiDebug.
 #include <atomic>
 #include <functional>
@@ -52,6 +53,9 @@ public:
     PowerIngame powerIngame, powerIngameDF;
     ShopItemIngame shopItemIngame, shopItemIngameDF;
     SettingConfig settingConfig, settingConfigDF;
+    SpinConfig2 spinConfig2, spinConfig2DF;
+    LotteryConfig lotteryConfig, lotteryConfigDF;
+    PersonalConfig personalConfig, personalConfigDF;
 
     // Set when the service start-up finished, also after a failed one.
     static inline engine::services::RunScoped<bool> IsFirebaseInitCompleted{false};
@@ -112,7 +116,7 @@ bool FirebaseRemote::ReadRemoteRecord(std::string_view key, Record& inForce, con
     if (!parsed) return false;
     if (!RecordIsValid(*parsed, reference)) {
         engine::Log::Warning("FirebaseRemote - key " + std::string(key) +
-                             ": a negative value or a short list, the record in force stays");
+                             ": a negative value, a short list or a refused value, the record in force stays");
         return false;
     }
     inForce = std::move(*parsed);

@@ -15,7 +15,8 @@
 // - `RecordIsValid` refuses a parsed record holding a negative number
 //   anywhere (prices, amounts, times, multipliers) or a list shorter than
 //   the same list of the reference record (the editor defaults, which are
-//   authored to the lengths the readers index).
+//   authored to the lengths the readers index), or failing the record's own
+//   `static bool Check(const Record&)` when it has one.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -129,6 +130,8 @@ bool RecordIsValid(const Record& candidate, const Record& reference) {
         using F = std::decay_t<decltype(field)>;
         ok = ok && remote_record_detail::LongEnough(field, *static_cast<const F*>(refFields[i++]));
     });
+    // A record may add checks of its own (prices that must be above 0).
+    if constexpr (requires { Record::Check(candidate); }) ok = ok && Record::Check(candidate);
     return ok;
 }
 

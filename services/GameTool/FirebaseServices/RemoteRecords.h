@@ -90,6 +90,11 @@ struct ShopItemIngame {
         visit("ShieldDiamond", r.ShieldDiamond);
         visit("ShockwareDiamond", r.ShockwareDiamond);
     }
+    // A price of 0 would hand the item out for nothing: such a record is
+    // refused like a negative one.
+    static bool Check(const ShopItemIngame& r) {
+        return r.HealthPackDiamond > 0 && r.RocketDiamond > 0 && r.ShieldDiamond > 0 && r.ShockwareDiamond > 0;
+    }
 };
 
 // Key "SettingConfig": the joystick kind a player gets before picking one in
@@ -100,6 +105,55 @@ struct SettingConfig {
     template <class Self, class Visit>
     static void Fields(Self& r, Visit&& visit) {
         visit("FixedJoystick", r.FixedJoystick);
+    }
+};
+
+// Keys "SpinConfig" and "SpinConfig2": the prize wheels. Hours between free
+// spins, then per wheel piece its amount, its kind (for "SpinConfig2" an
+// ItemResourceType value, for "SpinConfig" the classic wheel's own code) and
+// its chance.
+struct SpinConfig2 {
+    int TimeResetSpin = 0;
+    std::vector<int> ListValueSpin{};
+    std::vector<int> ListTypeSpin{};
+    std::vector<float> ListPercentageSpin{};
+    int CoinOnUnlockedSkin = 0;
+
+    template <class Self, class Visit>
+    static void Fields(Self& r, Visit&& visit) {
+        visit("TimeResetSpin", r.TimeResetSpin);
+        visit("ListValueSpin", r.ListValueSpin);
+        visit("ListTypeSpin", r.ListTypeSpin);
+        visit("ListPercentageSpin", r.ListPercentageSpin);
+        visit("CoinOnUnlockedSkin", r.CoinOnUnlockedSkin);
+    }
+};
+
+// Key "LotteryConfig": ad-opened boxes before the guaranteed skin, whether
+// the first opening is free, and the levels after which the lottery is
+// offered.
+struct LotteryConfig {
+    int MaxCountAdsRewardSkin = 0;
+    int CountWinShowLottery = 0;
+    bool FreeLotteryFirstOpen = false;
+    std::vector<int> LevelShowLottery{};
+
+    template <class Self, class Visit>
+    static void Fields(Self& r, Visit&& visit) {
+        visit("MaxCountAdsRewardSkin", r.MaxCountAdsRewardSkin);
+        visit("CountWinShowLottery", r.CountWinShowLottery);
+        visit("FreeLotteryFirstOpen", r.FreeLotteryFirstOpen);
+        visit("LevelShowLottery", r.LevelShowLottery);
+    }
+};
+
+// Key "PersonalConfig": hours until the personal offers reset.
+struct PersonalConfig {
+    int TimeResetPersonal = 0;
+
+    template <class Self, class Visit>
+    static void Fields(Self& r, Visit&& visit) {
+        visit("TimeResetPersonal", r.TimeResetPersonal);
     }
 };
 

@@ -1,0 +1,88 @@
+#pragma once
+// One use-item button of the battle display. Button 0 serves the Shield,
+// button 1 the RocketRain, button 2 the Shockware or, after an air drop, the
+// booster put into item slot 3.
+//
+// Stocked kinds (Shockware, RocketRain, Shield) keep their stock in the save;
+// a press with stock uses one, lowers the saved stock and cools the button
+// down for the item's countdown time (scaled time). A press with no stock
+// sets the time scale to 0 and opens the buy-item popup ("Popup/BuyItemPopup"
+// with {kind}). Any other kind is a single-use booster: it has no stock and
+// the button empties after its one use.
+//
+// A button pressed after the battle is won or lost, while cooling down, or
+// with no item does nothing. The shown stock follows every `UpdateItem`
+// event; a stock that grew plays the collect effect.
+//
+// References are set by the button's template; a missing one is skipped.
+// Main thread only.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "data/ItemIngameData.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Sequence.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+class World;
+class Transform;
+}  // namespace engine
+
+class UseItemIngameSlotController : public engine::Component {
+public:
+    static constexpr const char* kBuyItemPopup = "Popup/BuyItemPopup";
+
+    engine::Ref<engine::Button> useButton;
+    // The plus sign shown when a stocked kind's stock is 0.
+    engine::Ref<engine::Image> plusIconImage;
+    // Its state "Effect" plays when the stock grows.
+    engine::Ref<engine::Animator> vfxAnimator;
+    engine::Ref<engine::Image> circleFrameImage;
+    engine::Ref<engine::Image> circleInsideImage;
+    engine::Ref<engine::Image> iconImage;
+    // The cooldown fill, 1 to 0 over the item's countdown time.
+    engine::Ref<engine::Image> fillImage;
+    engine::Ref<engine::Text> amountText;
+    // Whole seconds of cooldown left, followed by "s".
+    engine::Ref<engine::Text> countdownText;
+
+    // The item record the button serves (none: an empty button).
+    std::optional<ItemIngameInfo> info;
+    float timeCountdown = 0;
+    bool isItemCanUse = true;
+    // The stock shown last.
+    int64_t currentValue = 0;
+
+    // The stocked kinds: Shockware, RocketRain and Shield.
+    static bool IsStocked(ItemIngameType type);
+
+    void OnFirstFrame() override;
+    void OnShow() override;
+    void OnHide() override;
+
+    // Stores the item (none empties the button), hides the cooldown fill and
+    // seconds, shows the icon, reads the stock; the cooldown state is kept.
+    void SetupStart(std::optional<ItemIngameInfo> item);
+    void UpdateAmountValue();
+    void EffectCollectItem();
+    void UpdateColorImage();
+    void SetColorElement(bool available);
+    void UseItem();
+
+private:
+    engine::Sequence CountdownTime();
+};
+
+// The button's objects under `parent` at `position` (anchored at the bottom
+// right of the screen): frame, inside, icon, cooldown fill, stock and
+// seconds texts, plus sign and effect animator, with the component wired.
+UseItemIngameSlotController* MakeUseItemIngameSlot(engine::World& world, engine::Transform& parent,
+                                                   const std::string& name, engine::Vec2 position);

@@ -14,6 +14,7 @@
 #include "battle/ZombieModeManager.h"
 #include "battle_ui/CountdownContinue.h"
 #include "battle_ui/GamePlayUI.h"
+#include "battle_ui/GamePlayUITemplate.h"
 #include "battle_ui/GameplayMenu.h"
 #include "battle_ui/GameplayMenuTemplate.h"
 #include "combat/BossTemplates.h"
@@ -71,8 +72,6 @@ using engine::RectTransform;
 using engine::Vec2;
 using engine::World;
 
-// Seconds of the resume countdown panel's animation.
-constexpr float kCountdownSeconds = 3.0f;
 // Half the height of the play scene's view, world units.
 constexpr float kCameraSize = 9.0f;
 // The darkness: a square overlay this many units a side, faded to this
@@ -178,66 +177,6 @@ void BuildSplash(World& world) {
     world.CreateObject("SplashSceneManager")->AddComponent<SplashSceneManager>()->logo = &logo->gameObject();
 }
 
-// The resume countdown panel: shown by GamePlayUI::StartCountdown, its
-// animation (on real time: the game stands at time scale 0 meanwhile) ends
-// in CountdownContinue::Continue.
-GameObject* MakeCountdownPanel(World& world, engine::Transform& parent) {
-    engine::Image* shade = FullImage(world, "CountdownPanel", parent, {0, 0, 0, 0.6f});
-    shade->SetRaycastTarget(true);
-    GameObject& panel = shade->gameObject();
-    Label(world, "Text", panel.transform(), "Get ready...", 90, {0, 0}, {1000, 160});
-    auto* animator = panel.AddComponent<engine::Animator>();
-    animator->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
-    engine::AnimationClip clip;
-    clip.duration = kCountdownSeconds;
-    clip.tracks.push_back({"Text", engine::AnimatedProperty::Scale,
-                           {{0, 1.4f}, {1, 1}, {1.01f, 1.4f}, {2, 1}, {2.01f, 1.4f}, {3, 1}}});
-    clip.events.push_back({kCountdownSeconds, "Continue", {}});
-    animator->AddState("Countdown", std::move(clip));
-    animator->SetDefaultState("Countdown");
-    panel.AddComponent<CountdownContinue>();
-    panel.SetActive(false);
-    return &panel;
-}
-
-// An on-screen joystick: a see-through touch zone carrying the control, a
-// round background and its handle. The fixed one sits at the bottom left;
-// the floating one takes the lower left of the screen and shows its
-// background where the finger (or the mouse) goes down. Arrow keys and WASD
-// steer either on desktop.
-engine::Joystick* MakeJoystick(World& world, engine::Transform& parent, engine::JoystickKind kind) {
-    const bool fixed = kind == engine::JoystickKind::Fixed;
-    RectTransform* zone = RectTransform::Create(world, fixed ? "FixedJoystick" : "FloatingJoystick", &parent);
-    if (fixed) {
-        zone->SetAnchors({0, 0}, {0, 0});
-        zone->SetSizeDelta({420, 420});
-        zone->SetAnchoredPosition({260, 320});
-    } else {
-        zone->SetAnchors({0, 0}, {0.6f, 0.45f});
-        zone->SetOffsetMin({0, 0});
-        zone->SetOffsetMax({0, 0});
-    }
-    auto* touch = zone->gameObject().AddComponent<engine::Image>();
-    touch->SetColor({0, 0, 0, 0});
-    touch->SetRaycastTarget(true);
-    RectTransform* background = RectTransform::Create(world, "Background", *zone);
-    background->SetSizeDelta({260, 260});
-    if (fixed) background->SetAnchoredPosition({0, 0});
-    auto* ring = background->gameObject().AddComponent<engine::Image>();
-    ring->SetColor({1, 1, 1, 0.22f});
-    ring->SetRaycastTarget(false);
-    RectTransform* handle = RectTransform::Create(world, "Handle", *background);
-    handle->SetSizeDelta({110, 110});
-    auto* knob = handle->gameObject().AddComponent<engine::Image>();
-    knob->SetColor({1, 1, 1, 0.6f});
-    knob->SetRaycastTarget(false);
-    auto* stick = zone->gameObject().AddComponent<engine::Joystick>();
-    stick->kind = kind;
-    stick->background = background;
-    stick->handle = handle;
-    return stick;
-}
-
 // The main camera with its follow (which the level's bounds limit), shake
 // and the battle's wrapper.
 void MakeMainCamera(World& world) {
@@ -288,13 +227,7 @@ void BuildGamePlay(World& world) {
     GameObject* canvas = MakeCanvas(world);
     engine::Transform& ui = canvas->transform();
     // The level's map shows behind the menus: the canvas has no background.
-    GamePlayUI* display = canvas->AddComponent<GamePlayUI>();
-    // Both joysticks; the battle state shows the one the player's setting
-    // names. Until it has chosen, the floating one (the default) shows.
-    display->floatingJoystick_ = MakeJoystick(world, ui, engine::JoystickKind::Floating);
-    display->fixedJoystick_ = MakeJoystick(world, ui, engine::JoystickKind::Fixed);
-    display->fixedJoystick_->gameObject().SetActive(false);
-    display->countdownPanel = MakeCountdownPanel(world, ui);
+    GamePlayUITemplate::Build(world, *canvas);
 
     // The counters at the top, which the reward fly-in aims at.
     engine::Text* coins = Label(world, "CoinCounter", ui, "0", 48, {-220, 860}, {360, 90});

@@ -52,6 +52,12 @@ public:
     // Red, a pulse, then white again.
     virtual void EffectTimeTextTimeup() = 0;
 
+    // ---- Missions ----
+    // The mission button disabled (a mission is being done, an air drop
+    // touched).
+    virtual void DisableMissionIngame() = 0;
+    // The goal caption's tick, its flourish and the sound.
+    virtual void CompletedMissionIngame() = 0;
     // ---- The battle-scene menu ----
     // "LEVEL BONUS" on a bonus level, else "LEVEL <CurrentLevel + 1>".
     virtual void SetLevelText(LevelType type) = 0;

@@ -5,6 +5,14 @@
 
 #include "battle/ZombieModeManager.h"
 #include "battle_ui/GameplayMenu.h"
+#include "battle_ui/UseItemIngameSlotController.h"
+#include "data/AchievementManager.h"
+#include "framework/core/EventDispatcher.h"
+#include "framework/ui/CanvasManager.h"
+#include "framework/ui/GlobalUIInfo.h"
+#include "engine/Device.h"
+#include "engine/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "data/ConfigAssets.h"
@@ -35,7 +43,187 @@ void GamePlayUI::OnRemove() {
     IBossBattleDisplay::Withdraw(this);
 }
 
-void GamePlayUI::SetItemUseSlot3(ItemIngameType type) { itemTypeSlot3 = type; }
+void GamePlayUI::OnFirstFrame() {
+    if (missionIngameButton) {
+        engine::Ref<GamePlayUI> self(this);
+        missionIngameButton->onClick.AddListener([self] {
+            if (self && self->missionAction) self->missionAction();
+        });
+    }
+    DisableMissionIngame();
+    const GameData* data = GameData::I();
+    if (data && !data->ControlTutorial()) {
+        if (shootTutorial) shootTutorial->SetActive(true);
+        if (useItemButton) useItemButton->SetActive(false);
+    } else if (shootTutorial) {
+        shootTutorial->SetActive(false);
+    }
+}
+
+void GamePlayUI::OnShow() {
+    EventDispatcher::RegisterListener(EventID::UpdateBoom, EventCallback(this, &GamePlayUI::OnUpdateBoom));
+    EventDispatcher::RegisterListener(EventID::UpdateData, EventCallback(this, &GamePlayUI::OnUpdateData));
+    SetItemUseIngame();
+    UpdateInfoBoom();
+    RandomNotification();
+    CheckSpinNotif();
+    CheckGiftNotif();
+}
+
+void GamePlayUI::OnHide() {
+    EventDispatcher::RemoveListener(EventID::UpdateBoom, EventCallback(this, &GamePlayUI::OnUpdateBoom));
+    EventDispatcher::RemoveListener(EventID::UpdateData, EventCallback(this, &GamePlayUI::OnUpdateData));
+}
+
+void GamePlayUI::OnUpdateBoom(engine::Component*, const std::any&) { UpdateInfoBoom(); }
+void GamePlayUI::OnUpdateData(engine::Component*, const std::any&) { CheckAchievementNotifi(); }
+
+std::optional<ItemIngameInfo> GamePlayUI::GetItemIngameInfo(ItemIngameType type) {
+    if (!itemIngameData) itemIngameData = ConfigAssets::LoadItemIngameData(engine::Engine::Current().assets());
+    if (!itemIngameData) return std::nullopt;
+    if (const ItemIngameInfo* info = itemIngameData->GetItemIngameInfo(type)) return *info;
+    return std::nullopt;
+}
+
+void GamePlayUI::SetItemUseIngame() {
+    constexpr ItemIngameType kKinds[] = {ItemIngameType::Shield, ItemIngameType::RocketRain, ItemIngameType::Shockware};
+    for (size_t i = 0; i < std::size(kKinds) && i < listUseItemIngameSlot.size(); ++i)
+        if (listUseItemIngameSlot[i]) listUseItemIngameSlot[i]->SetupStart(GetItemIngameInfo(kKinds[i]));
+    itemTypeSlot3 = ItemIngameType::None;
+}
+
+void GamePlayUI::SetItemUseSlot3(ItemIngameType type) {
+    itemTypeSlot3 = type;
+    if (listUseItemIngameSlot.size() > 2 && listUseItemIngameSlot[2])
+        listUseItemIngameSlot[2]->SetupStart(GetItemIngameInfo(type));
+}
+
+void GamePlayUI::UpdateInfoBoom() {
+    const int64_t bombs = ZombieModeManager::Exists() ? ZombieModeManager::Instance()->boomCollect : 0;
+    if (bombs < 1) {
+        if (iconBoom) iconBoom->SetActive(false);
+        return;
+    }
+    if (iconBoom) iconBoom->SetActive(true);
+    if (txt_ValueBoom) txt_ValueBoom->SetText("x" + std::to_string(bombs));
+}
+
+void GamePlayUI::ShowZombieProgressAfterTut() {
+    if (tutorialInforObject) tutorialInforObject->SetActive(false);
+}
+
+void GamePlayUI::SetLevelInfor(LevelType type) {
+    if (!MissionText) return;
+    const char* caption = nullptr;
+    switch (type) {
+        case LevelType::Dark: caption = "Fix the light"; break;
+        case LevelType::Mission: caption = "Complete mission"; break;
+        case LevelType::Rescue: caption = "Save the teamate"; break;
+        case LevelType::Boss: caption = "Defeat the boss"; break;
+        case LevelType::Normal:
+        case LevelType::Bonus: break;
+    }
+    MissionText->gameObject().SetActive(caption != nullptr);
+    if (caption) MissionText->SetText(caption);
+}
+
+void GamePlayUI::DisableMissionIngame() {
+    if (missionIngameButton) missionIngameButton->SetInteractable(false);
+    if (missionIngameCanvasGroup) missionIngameCanvasGroup->SetAlpha(0.3f);
+    missionAction = nullptr;
+    ActiveHandTutorialMission(false);
+}
+
+void GamePlayUI::ActiveMissionIngame(std::function<void()> action) {
+    missionAction = std::move(action);
+    if (missionIngameCanvasGroup) missionIngameCanvasGroup->SetAlpha(1);
+    if (missionIngameButton) missionIngameButton->SetInteractable(true);
+}
+
+void GamePlayUI::ActiveHandTutorialMission(bool active) {
+    if (!handMissionTutorial) return;
+    handMissionTutorial->SetActive(active);
+    if (!active) return;
+    if (auto* animator = handMissionTutorial->GetComponent<engine::Animator>()) animator->Play("Hand_Click", 0, 0);
+}
+
+namespace {
+
+// A canvas of its own above a tutorial shade; our raycasts follow the drawing
+// order, so the canvas alone makes the object take the touches too.
+void LiftAboveShade(engine::GameObject& go, bool lift) {
+    auto* canvas = go.GetComponent<engine::Canvas>();
+    if (lift) {
+        if (!canvas) canvas = go.AddComponent<engine::Canvas>();
+        canvas->SetOverrideSorting(true);
+        canvas->SetSortingLayerName("UI");
+        canvas->SetSortingOrder(70);
+    } else if (canvas) {
+        go.world().Destroy(canvas);
+    }
+}
+
+}  // namespace
+
+void GamePlayUI::SetTutMissionButton(bool add) {
+    if (missionIngameButton) LiftAboveShade(missionIngameButton->gameObject(), add);
+}
+
+void GamePlayUI::SetTutUpgradeItem(bool isAdd) {
+    if (scrollRect) scrollRect->SetEnabled(!isAdd);
+    if (!isAdd && tutUpgradeObject) tutUpgradeObject->SetActive(false);
+    if (firstUpgradeItem) LiftAboveShade(*firstUpgradeItem, isAdd);
+}
+
+void GamePlayUI::OpenSettting(bool isPlayingGame) {
+    CanvasManager::Push(GlobalUIInfo::SettingPopup, {std::any(isPlayingGame)});
+}
+
+void GamePlayUI::RandomNotification() {
+    constexpr int kValues[] = {0, 0, 1, 1, 2, 2, 3, 3};
+    const int value = kValues[engine::Random::Range(0, static_cast<int>(std::size(kValues)))];
+    if (buttonNotifications.size() > 1 && buttonNotifications[1]) buttonNotifications[1]->SetActive(value >= 2);
+    CheckAchievementNotifi();
+}
+
+bool GamePlayUI::PeriodAlmostOver(const std::string& savedLocalTime, int hours) {
+    if (savedLocalTime.empty()) return true;
+    const std::optional<engine::DateTime> saved = engine::DateTime::Parse(savedLocalTime);
+    // An unreadable saved time counts as no time at all.
+    if (!saved) return true;
+    const engine::DateTime now = engine::Engine::Current().device().clock().NowLocal();
+    const float left = static_cast<float>(hours) * 3600.0f - static_cast<float>(now.SecondsSince(*saved));
+    return left <= 1;
+}
+
+void GamePlayUI::CheckSpinNotif() {
+    if (buttonNotifications.empty() || !buttonNotifications[0]) return;
+    const GameData* data = GameData::I();
+    if (!data) return;
+    buttonNotifications[0]->SetActive(PeriodAlmostOver(data->TimeSpin(), GameConfiguration::SpinRecord().TimeResetSpin));
+}
+
+void GamePlayUI::CheckGiftNotif() {
+    if (!giftNotification) return;
+    const GameData* data = GameData::I();
+    if (!data) return;
+    giftNotification->SetActive(
+        PeriodAlmostOver(data->TimeResetPersonal(), GameConfiguration::PersonalRecord().TimeResetPersonal));
+}
+
+void GamePlayUI::CheckAchievementNotifi() {
+    if (buttonNotifications.size() < 4) return;
+    if (buttonNotifications[2]) buttonNotifications[2]->SetActive(false);
+    if (buttonNotifications[3]) buttonNotifications[3]->SetActive(false);
+    const AchievementManager* store = AchievementManager::instance.get();
+    if (!store) return;
+    for (size_t i = 0; i < store->States.size(); ++i) {
+        const AchievementState& state = store->States[i];
+        if (!state.Achieved || state.Collected) continue;
+        const size_t dot = i <= 32 ? 2 : 3;
+        if (buttonNotifications[dot]) buttonNotifications[dot]->SetActive(true);
+    }
+}
 
 void GamePlayUI::CheckPowTime(int countTimePow, int totalTime) {
     if (!characterPowerValue || totalTime == 0) return;

@@ -1,21 +1,33 @@
 #pragma once
 // The display layer of the play scene: one component on the scene's canvas,
 // present while the home content shows and during a battle, reached through
-// its singleton accessor.
+// its singleton accessor. It keeps no progress of its own: everything it
+// shows is pushed in through the operations below by the battle state, the
+// level director, the rooms, the missions, the bosses, the battle menu, the
+// buy-item popup and the settings popup.
 //
-// What is here: the operations that the framework, the battle state and the
-// squad and enemies call: the two joysticks, the resume countdown, the shoot
-// control, the boss gauge and notice, the completed-mission flourish, the
-// third item button's booster and the power bar. It lends the battle state
-// its side (IBattleDisplay) and the bosses' health bars the gauge
-// (IBossHealthDisplay) while it lives. The item buttons themselves, bomb
-// counter, kill progress, goal caption, kill-streak text, bonus timer,
-// notification dots and tutorials come with the battle interface.
+// It holds the two joysticks, the three use-item buttons (0 Shield, 1
+// RocketRain, 2 Shockware or the booster of item slot 3), the bomb counter,
+// the room's kill progress and boss icons, the boss banner, the goal
+// caption, the mission button, the kill-streak text, the bonus timer, the
+// resume countdown panel, the shoot tutorial, the menu buttons' dots and the
+// upgrade tutorial's highlight. It lends the battle state its side
+// (IBattleDisplay) and the bosses their health gauge and banner
+// (IBossHealthDisplay, IBossBattleDisplay) while it lives.
 //
-// All references are set by the display's template (the scene); a missing
-// one is skipped. Main thread only; delays are scaled time.
+// Lifecycle: first frame binds the mission button, disables it, and while
+// the control tutorial is not done shows the shoot hint and hides the item
+// buttons for the rest of the scene. OnShow listens to UpdateBoom and
+// UpdateData and sets up the item buttons, the bomb counter and the dots;
+// OnHide stops listening.
+//
+// All references are set by the display's template (GamePlayUITemplate); a
+// missing one is skipped. Main thread only; delays are scaled time unless
+// said otherwise.
 #include <functional>
+#include <any>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,14 +36,22 @@
 #include "combat/BossBattleDisplay.h"
 #include "combat/BossHealthDisplay.h"
 #include "data/BossConfig.h"
+#include "data/ItemIngameData.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Sequence.h"
 #include "engine/Tween.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "framework/core/SingletonBehaviour.h"
+
+class UseItemIngameSlotController;
+class EventCallback;
 
 class GamePlayUI : public SingletonBehaviour<GamePlayUI>,
                    public IBattleDisplay,
@@ -51,12 +71,79 @@ public:
     // The power bar's fill (optional).
     engine::Ref<engine::Image> characterPowerValue;
     // The booster the third item button serves since SetItemUseSlot3
-    // (None while it serves the Shockware). The button's own set-up joins
-    // with the item buttons.
+    // (None while it serves the Shockware).
     ItemIngameType itemTypeSlot3 = ItemIngameType::None;
 
+    // ---- The item buttons and the bomb counter ----
+    // The item records; loaded from "ItemIngameData" when unset.
+    std::shared_ptr<const ItemIngameData> itemIngameData;
+    // Elements 0, 1 and 2 are used.
+    std::vector<engine::Ref<UseItemIngameSlotController>> listUseItemIngameSlot;
+    // The group holding the item buttons.
+    engine::Ref<engine::GameObject> useItemButton;
+    engine::Ref<engine::GameObject> iconBoom;
+    engine::Ref<engine::Text> txt_ValueBoom;
+
+    // ---- Mission button and tutorials ----
+    engine::Ref<engine::Button> missionIngameButton;
+    engine::Ref<engine::CanvasGroup> missionIngameCanvasGroup;
+    std::function<void()> missionAction;
+    // The hand hint on the mission button; its animator has "Hand_Click".
+    engine::Ref<engine::GameObject> handMissionTutorial;
+    engine::Ref<engine::GameObject> tutorialInforObject;
+    engine::Ref<engine::Text> tutorialInforText;
+    engine::Ref<engine::GameObject> tutUpgradeObject;
+    engine::Ref<engine::GameObject> firstUpgradeItem;
+    engine::Ref<engine::ScrollRect> scrollRect;
+
+    // ---- Notification dots ----
+    // The personal-offer button's dot.
+    engine::Ref<engine::GameObject> giftNotification;
+    // 0 spin wheel, 1 shown at random, 2 and 3 achievements (positions up
+    // to 32 and from 33).
+    std::vector<engine::Ref<engine::GameObject>> buttonNotifications;
+
     void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnShow() override;
+    void OnHide() override;
     void OnRemove() override;
+
+    // Buttons 0, 1, 2 set up with the Shield, RocketRain and Shockware
+    // records. Runs at OnShow and from the battle menu's Play.
+    void SetItemUseIngame();
+    // The first record of that kind in the item data, in array order.
+    std::optional<ItemIngameInfo> GetItemIngameInfo(ItemIngameType type);
+    // Below 1 bomb the counter hides; else "x<count>".
+    void UpdateInfoBoom();
+    // Hides the tutorial information panel.
+    void ShowZombieProgressAfterTut();
+    void SetScore(int) {}
+    // Not interactable, alpha 0.3, no action, no hand hint.
+    void DisableMissionIngame() override;
+    // The action stored, alpha 1, interactable.
+    void ActiveMissionIngame(std::function<void()> action);
+    void ActiveHandTutorialMission(bool active);
+    // true: the mission button draws above a tutorial shade (its own canvas
+    // on the "UI" layer at order 70); false: that canvas removed.
+    void SetTutMissionButton(bool add);
+    // true: the hero list stops scrolling and its first upgrade item draws
+    // above the shade; false: scrolling back, the tutorial hidden, the
+    // item's own canvas removed.
+    void SetTutUpgradeItem(bool isAdd);
+    // Pushes "Popup/SettingPopup" with {isPlayingGame}.
+    void OpenSettting(bool isPlayingGame);
+    // Dot 1 with probability one half, then the achievement dots.
+    void RandomNotification();
+    // Dot 0: shown when no spin was taken or at most 1 s of the remote
+    // "SpinConfig2" period is left.
+    void CheckSpinNotif();
+    // The personal-offer dot: the same test with the personal offers'
+    // period ("PersonalConfig").
+    void CheckGiftNotif();
+    // Dots 2 and 3: an achieved, unclaimed achievement at a position up to
+    // 32 lights dot 2, from 33 dot 3.
+    void CheckAchievementNotifi();
 
     // ---- The room's progress, the kill streak, the bonus timer ----
     // "Kill zombies: k/n"; its first child is the completion tick.
@@ -66,7 +153,7 @@ public:
     std::vector<engine::Ref<engine::Image>> bossProgressImages;
     std::string zombieDefaultSprite;
     engine::Ref<engine::Text> killTextEffect;
-    std::vector<std::string> killTextStrings{"KILLING SPREE!", "RAMPAGE!", "UNSTOPPABLE!", "GODLIKE!"};
+    std::vector<std::string> killTextStrings{"UNSTOPPABLE", "GODLIKE", "RAMPAGE", "KILLING SPREE", "MONSTER KILL"};
     bool textKillShowing = false;
     engine::Ref<engine::Text> timeText;
     // The battle-scene menu's level title (GameplayMenu::levelText when the
@@ -96,7 +183,9 @@ public:
     void EffectTimeTextTimeup() override;
     // The level title, then SetLevelInfor.
     void SetLevelText(LevelType type) override;
-    void SetLevelInfor(LevelType) {}
+    // The goal caption: hidden for normal and bonus levels; "Fix the
+    // light", "Complete mission", "Save the teamate", "Defeat the boss".
+    void SetLevelInfor(LevelType type);
 
     // ---- IBossBattleDisplay ----
     void HideBossNotifi() override { ActiveBossNotifi(false, nullptr, nullptr); }
@@ -148,6 +237,11 @@ public:
     std::string BossIcon(BossType type);
 
 private:
+    // The shown-or-hidden rule of the spin and gift dots: no saved time, or
+    // at most 1 s of `hours` left since it.
+    static bool PeriodAlmostOver(const std::string& savedLocalTime, int hours);
+    void OnUpdateBoom(engine::Component*, const std::any&);
+    void OnUpdateData(engine::Component*, const std::any&);
     engine::Sequence WaitBossNotifCallback(std::function<void()> callBack);
     engine::Sequence DisabledKillEffect();
     static void PlaySound(std::string_view name);

@@ -134,6 +134,35 @@ def small_sprites():
                                              ("ellipse", rgba(255, 255, 255, 40), 32, 12, 22, 6)])
     t["Sprites/Home/PlusIcon"] = (48, 48, [("circle", rgba(40, 160, 60), 24, 24, 22),
                                            ("box", WHITE, 24, 24, 13, 4, 1), ("box", WHITE, 24, 24, 4, 13, 1)])
+    # the battle display: the room's boss icons (a crowned head in the boss's
+    # colour, over a dark disc), the icon of a room without a boss, the
+    # bomb counter, the mission button, the menu buttons' dots, the ticks
+    # of the captions and the item buttons' rings
+    for number in range(1, 13):
+        colour = BOSS_COLOURS[(number - 1) % len(BOSS_COLOURS)]
+        t["Sprites/Bosses/Boss_%d_Icon" % number] = (64, 64, [
+            ("circle", rgba(30, 24, 28), 32, 32, 31), ("circle", shade(colour, 0.6), 32, 28, 21),
+            ("circle", shade(colour, 1.25), 32, 28, 18),
+            ("poly", rgba(240, 210, 80), [(14, 42), (18, 58), (25, 47), (32, 60), (39, 47), (46, 58), (50, 42)]),
+            ("circle", rgba(255, 240, 60), 25, 30, 3.5), ("circle", rgba(255, 240, 60), 39, 30, 3.5),
+            ("box", shade(colour, 0.45), 32, 19, 8, 2, 1)])
+    t["Sprites/UI/ZombieIcon"] = (64, 64, [("circle", rgba(30, 24, 28), 32, 32, 31),
+                                           ("circle", rgba(70, 110, 60), 32, 30, 20),
+                                           ("circle", rgba(110, 160, 90), 32, 30, 17),
+                                           ("circle", rgba(230, 40, 40), 25, 33, 3), ("circle", rgba(230, 40, 40), 39, 33, 3),
+                                           ("box", rgba(60, 80, 50), 32, 21, 7, 2, 1)])
+    t["Sprites/UI/Bomb"] = (48, 48, [("circle", rgba(40, 40, 48), 22, 20, 16), ("circle", rgba(90, 90, 100), 17, 25, 5),
+                                     ("capsule", rgba(150, 110, 60), 32, 32, 40, 42, 2.5),
+                                     ("glow", rgba(255, 200, 60), 41, 43, 6)])
+    t["Sprites/UI/Mission"] = (64, 64, [("circle", rgba(240, 180, 40), 32, 32, 30), ("circle", rgba(255, 220, 100), 32, 32, 25),
+                                        ("box", rgba(120, 70, 20), 32, 38, 4, 13, 2), ("circle", rgba(120, 70, 20), 32, 17, 4.5)])
+    t["Sprites/UI/Dot"] = (24, 24, [("circle", rgba(255, 255, 255), 12, 12, 11), ("circle", rgba(230, 40, 40), 12, 12, 9)])
+    t["Sprites/UI/Tick"] = (40, 40, [("circle", rgba(40, 170, 70), 20, 20, 19),
+                                     ("capsule", WHITE, 10, 21, 17, 13, 3), ("capsule", WHITE, 17, 13, 30, 28, 3)])
+    t["Sprites/UI/ItemRing"] = (96, 96, [("ring", WHITE, 48, 48, 44, 5)])
+    t["Sprites/UI/ItemDisc"] = (96, 96, [("circle", WHITE, 48, 48, 42)])
+    t["Sprites/UI/Hand"] = (48, 56, [("capsule", SKIN, 20, 10, 20, 44, 7), ("capsule", SKIN, 26, 10, 34, 30, 9),
+                                     ("capsule", shade(SKIN, 0.8), 20, 44, 20, 50, 6)])
     # zombies' leftovers and throws
     t["Sprites/Zombies/PoisonFlask"] = (32, 40, [("circle", rgba(90, 200, 60), 16, 14, 12),
                                                  ("box", rgba(200, 220, 200), 16, 30, 4, 7, 1),

@@ -88,8 +88,10 @@ TEST_F(LevelBattleTest, AClearedRoomOpensTheGateAndTheWalkThroughItWins) {
 }
 
 TEST_F(LevelBattleTest, ASquadOverrunByTheWaveLosesAndTheGateStaysShut) {
-    // Twenty tough tanks dropped right beside the start: one pistol cannot hold them.
-    Play(FixtureLevel("TankZombie", 20, 20, 6));
+    // Twenty quick runners dropped right beside the start: one pistol cannot
+    // hold them, and they are too fast to be kited into a corner standoff
+    // (slower kinds can be, depending on the draws).
+    Play(FixtureLevel("SpeedZombie", 20, 20, 6));
     EXPECT_EQ(won, 0);
     EXPECT_EQ(lost, 1);
     EXPECT_TRUE(Increasing(Order({"level 1 loaded", "play started", "wave 1 of 1 spawning (20 zombies)", "lose"})))

@@ -88,6 +88,10 @@ public:
     void SetColorTimeText(engine::Color color) override { timeColors.push_back(color); }
     void EffectTimeTextTimeup() override { ++timeupEffects; }
     void SetLevelText(LevelType type) override { levelTitles.push_back(type); }
+    int missionsDisabled = 0;
+    int missionsCompleted = 0;
+    void DisableMissionIngame() override { ++missionsDisabled; }
+    void CompletedMissionIngame() override { ++missionsCompleted; }
 };
 
 // Counts the posts of a few event ids, with the scaled time of each.

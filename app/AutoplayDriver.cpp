@@ -12,6 +12,7 @@
 #include "battle/ZombieModeManager.h"
 #include "battle_ui/GamePlayUI.h"
 #include "battle_ui/GameplayMenu.h"
+#include "battle_ui/UseItemIngameSlotController.h"
 #include "combat/ZombieBase.h"
 #include "data/GameData.h"
 #include "engine/Device.h"
@@ -49,6 +50,14 @@ const ZombieBase* NearestZombie(engine::World& world, engine::Vec2 from) {
         }
     }
     return best;
+}
+
+// Live zombies within `radius` of `from`.
+int ZombiesNear(engine::World& world, engine::Vec2 from, float radius) {
+    int count = 0;
+    for (const ZombieBase* z : world.FindObjectsOfType<ZombieBase>())
+        if (Live(*z) && (Xy(z->gameObject()) - from).SqrLength() <= radius * radius) ++count;
+    return count;
 }
 
 std::string Seconds(double t) {
@@ -130,7 +139,27 @@ void AutoplayDriver::Frame() {
         level_.shooting = true;
         GamePlayUI::Instance()->ShootButton(true);
     }
+    UseItems();
     Steer();
+}
+
+void AutoplayDriver::UseItems() {
+    // A crowd close by: tap the first item button that can fire now, as a
+    // player would, never one that would open the shop.
+    if (!GamePlayUI::Exists() || engine_.clock().time() - level_.lastItemAt < kItemPauseSeconds) return;
+    const GameData* data = GameData::I();
+    ZombieModeManager* battle = ZombieModeManager::Instance();
+    if (!data || ZombiesNear(engine_.world(), battle->PosCentralCharacter(), kCrowdRadius) < kCrowd) return;
+    for (const auto& slot : GamePlayUI::Instance()->listUseItemIngameSlot) {
+        if (!slot || !slot->info || !slot->isItemCanUse || !slot->useButton) continue;
+        if (!slot->gameObject().activeInHierarchy()) continue;
+        const ItemIngameType type = slot->info->type;
+        if (UseItemIngameSlotController::IsStocked(type) && data->AmountItemIngame(type) <= 0) continue;
+        level_.lastItemAt = engine_.clock().time();
+        Milestone("used " + slot->info->nameItem);
+        slot->useButton->onClick.Invoke();
+        return;
+    }
 }
 
 void AutoplayDriver::ReportProgress() {

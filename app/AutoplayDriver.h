@@ -2,7 +2,8 @@
 // A small built-in player for `--autoplay`: it plays as a person would. On
 // the home content it presses Play; in the battle it holds the fire control
 // and steers the on-screen joystick (as a finger would) towards the nearest
-// zombie, or, with none in sight, towards the next wave's area; once the
+// zombie, or, with none in sight, towards the next wave's area; with a
+// crowd close by it taps an item button that has stock; once the
 // gate is open it walks the squad into it and lets the gate walk run. It
 // logs the battle's milestones with their game times (level loaded, play,
 // waves, boss, gate open, win or lose).
@@ -61,11 +62,17 @@ private:
         bool won = false;
         bool leaving = false;  // the next load was asked for
         bool shooting = false;
+        double lastItemAt = -1e9;
     };
+    // Items: at most one every few seconds, when this many zombies are this near.
+    static constexpr double kItemPauseSeconds = 6;
+    static constexpr int kCrowd = 5;
+    static constexpr float kCrowdRadius = 6;
 
     void Milestone(const std::string& text);
     void ReportProgress();
     void Steer();
+    void UseItems();
     // Holds the joystick towards `direction` (zero: lets go).
     void Hold(engine::Joystick* stick, engine::Vec2 direction);
     void EndLevel();

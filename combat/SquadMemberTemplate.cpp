@@ -195,8 +195,12 @@ engine::GameObject* SquadMemberTemplate::Build(engine::World& world, CharacterNa
         auto* source = audio->AddComponent<engine::AudioSource>();
         audio->AddComponent<CharacterAudioController>()->audioSource = source;
 
-        engine::GameObject* muzzle = world.CreateObject("PosSpawnBullet", &member->transform());
-        muzzle->transform().SetLocalPosition({0.6f, 0.9f, 0});
+        // The muzzle turns with the body: under the facing skeleton, 0.6 to
+        // the front and 0.9 up in world units whichever way it faces, so a
+        // member with its back to a wall never fires from inside the wall.
+        engine::GameObject* muzzle = world.CreateObject("PosSpawnBullet", &main->gameObject().transform());
+        constexpr float kFacing = CharacterZombieBase::kFacingScale;
+        muzzle->transform().SetLocalPosition({0.6f / kFacing, 0.9f / kFacing, 0});
         engine::GameObject* aim = world.CreateObject("AimTrans", &member->transform());
         aim->transform().SetLocalPosition({0, 1, 0});
 

@@ -29,6 +29,15 @@ engine::GameObject* Child(engine::GameObject& parent, const char* name, engine::
     return child;
 }
 
+// A point that turns with the body (a hand, a muzzle): under the facing
+// skeleton, at `local` world units from the member whichever way it faces.
+engine::GameObject* FrontChild(engine::GameObject& member, const char* name, engine::Vec3 local) {
+    engine::Transform* body = member.transform().Find("MainSkeleton");
+    if (!body) return Child(member, name, local);
+    constexpr float kFacing = CharacterZombieBase::kFacingScale;
+    return Child(body->gameObject(), name, {local.x / kFacing, local.y / kFacing, local.z});
+}
+
 engine::LayerMask MaskOf(engine::GameObject& member, std::string_view layer) {
     const int n = engine::PhysicsWorld::Of(member.world().engine()).layers().NameToLayer(layer);
     return n < 0 ? 0u : (1u << n);
@@ -52,20 +61,21 @@ CharacterZombieBase* BuildAk(engine::GameObject& member) {
 
 CharacterZombieBase* BuildTwoPistol(engine::GameObject& member) {
     auto* guns = member.AddComponent<PlayerZombieTwoPistolController>();
-    guns->posSpawnBullet2 = Child(member, "PosSpawnBullet2", {0.7f, 0.75f, 0});
+    guns->posSpawnBullet2 = FrontChild(member, "PosSpawnBullet2", {0.7f, 0.75f, 0});
     return guns;
 }
 
 CharacterZombieBase* BuildWitch(engine::GameObject& member) {
     auto* witch = member.AddComponent<PlayerZombieWitchController>();
-    engine::GameObject* hand2 = Child(member, "PosSpawnBullet2", {-0.3f, 1.0f, 0});
+    engine::GameObject* hand2 = FrontChild(member, "PosSpawnBullet2", {-0.3f, 1.0f, 0});
     witch->posSpawnBullet2 = hand2;
     witch->posEndLaser1 = Child(member, "PosEndLaser1", {4, 1, 0});
     witch->posEndLaser2 = Child(member, "PosEndLaser2", {4, 1, 0});
     witch->layerRaycastLaser = MaskOf(member, "Character") | MaskOf(member, "Wall");
     // A small crackle in each hand while she casts (the recipe has made
     // the first hand, "PosSpawnBullet", before it asks for the class).
-    engine::Transform* hand1 = member.transform().Find("PosSpawnBullet");
+    engine::Transform* body = member.transform().Find("MainSkeleton");
+    engine::Transform* hand1 = body ? body->Find("PosSpawnBullet") : nullptr;
     for (engine::Transform* hand : {hand1, &hand2->transform()}) {
         if (!hand) continue;
         engine::GameObject* fx = Child(hand->gameObject(), "LightningHand", {});

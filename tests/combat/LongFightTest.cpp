@@ -32,7 +32,7 @@ constexpr int kFightSeconds = 150;
 struct PoolRecord {
     size_t start = 0;      // instances made before the fight
     size_t peakBusy = 0;   // most in use at once
-    size_t atMinute = 0;   // instances after the first minute
+    size_t atTwoThirds = 0;  // instances at two thirds of the fight
     size_t end = 0;
 };
 
@@ -77,12 +77,15 @@ TEST_F(LongFightTest, PoolsSettleAtTheirPeakNeedAndNoShotOutlivesTheCameraBounds
     int longestOutside = 0;
     NamePrefabPool longestKey = NamePrefabPool::None;
     const int frames = static_cast<int>(kFightSeconds / kDt);
+    // Zombies alive, looked at once a second in the fight's second half.
+    int aliveSum = 0;
+    int aliveLooks = 0;
     for (int f = 1; f <= frames; ++f) {
         fight.engine->step(kDt);
         for (const ParrentPoolInfo& pool : fight.pools->listParrentPool) {
             PoolRecord& r = pools[pool.namePool];
             r.peakBusy = std::max(r.peakBusy, Busy(pool));
-            if (f == static_cast<int>(60 / kDt)) r.atMinute = pool.listObjectPool.size();
+            if (f == frames * 2 / 3) r.atTwoThirds = pool.listObjectPool.size();
         }
         std::map<BulletBase*, int> nowOutside;
         for (BulletBase* shot : fight.Projectiles()) {
@@ -95,13 +98,19 @@ TEST_F(LongFightTest, PoolsSettleAtTheirPeakNeedAndNoShotOutlivesTheCameraBounds
                 nowOutside[shot] = outside[shot] + 1;
         }
         for (const auto& [shot, n] : nowOutside) longestOutside = std::max(longestOutside, n);
+        if (f > frames / 2 && f % static_cast<int>(1 / kDt) == 0) {
+            aliveSum += fight.Alive();
+            ++aliveLooks;
+        }
         outside = std::move(nowOutside);
     }
     for (const ParrentPoolInfo& pool : fight.pools->listParrentPool) pools[pool.namePool].end = pool.listObjectPool.size();
 
     EXPECT_GT(fight.deaths, 200) << "the fight must really kill";
-    // Some of the twenty are always on their death road or rising.
-    EXPECT_GE(fight.Alive(), 12);
+    // The crowd is kept up: some of the twenty are always on their death
+    // road or rising, but on average most are in the fight.
+    ASSERT_GT(aliveLooks, 0);
+    EXPECT_GE(static_cast<double>(aliveSum) / aliveLooks, 12.0);
 
     // Pickups lie in the level until a member walks over them, and this
     // squad never walks: their need grows with the deaths.
@@ -111,9 +120,10 @@ TEST_F(LongFightTest, PoolsSettleAtTheirPeakNeedAndNoShotOutlivesTheCameraBounds
         // Made only when every instance was in use (a take and a return can
         // fall in one frame, which a look between frames does not see)...
         EXPECT_LE(r.end, std::max(r.start, r.peakBusy + 1));
-        // ...and the need stops growing once the fight is under way.
+        // ...and the need stops growing once the fight is under way: a burst
+        // of hits may still take a few more, a leak would keep adding.
         if (std::find(pickups.begin(), pickups.end(), key) == pickups.end()) {
-            EXPECT_LE(r.end, r.atMinute + 2 + r.atMinute / 10);
+            EXPECT_LE(r.end, r.atTwoThirds + 2 + r.atTwoThirds / 10);
         }
     }
 

@@ -509,3 +509,40 @@ TEST_F(WeaponClassesTest, PowerUpRescalesTheRunningLoopButNotTheFlameOrBeams) {
 }
 
 }  // namespace
+
+// --- Facing --------------------------------------------------------------------
+
+namespace {
+
+// Every firing point of every kind turns with the body: a member facing a
+// wall fires from its front, never from behind itself.
+TEST_F(WeaponClassesTest, FiringPointsTurnWithTheBody) {
+    for (int i = 0; i < kCharacterNameTypeCount; ++i) {
+        const auto kind = static_cast<CharacterNameType>(i);
+        SCOPED_TRACE(std::string(ToString(kind)));
+        CharacterZombieBase* m = Member(kind);
+        ASSERT_NE(m, nullptr);
+        std::vector<engine::GameObject*> points{m->posSpawnBullet.get()};
+        // The second hand of the two pistols and of the witch.
+        if (auto* guns = dynamic_cast<PlayerZombieTwoPistolController*>(m)) points.push_back(guns->posSpawnBullet2.get());
+        if (auto* witch = dynamic_cast<PlayerZombieWitchController*>(m)) points.push_back(witch->posSpawnBullet2.get());
+        for (engine::GameObject* point : points) {
+            ASSERT_NE(point, nullptr);
+            const float centre = m->transform().position().x;
+            m->SetScale(1);
+            const engine::Vec3 right = point->transform().position();
+            m->SetScale(-1);
+            const engine::Vec3 left = point->transform().position();
+            // Mirrored about the member, at the same height.
+            EXPECT_NEAR(right.x - centre, centre - left.x, 1e-4f);
+            EXPECT_NEAR(right.y, left.y, 1e-4f);
+        }
+        // The main muzzle sits in front.
+        m->SetScale(1);
+        EXPECT_GT(m->posSpawnBullet->transform().position().x, m->transform().position().x);
+        m->SetScale(-1);
+        EXPECT_LT(m->posSpawnBullet->transform().position().x, m->transform().position().x);
+    }
+}
+
+}  // namespace

@@ -119,7 +119,8 @@ void BuyItemPopup::Init(const InitParams& initParams) {
     const std::optional<ItemResourceType> resource = ResourceTypeOf(*type);
     if (!resource) {
         const std::string_view name = ToString(*type);
-        Refuse("does not sell the kind " + (name.empty() ? std::to_string(static_cast<int>(*type)) : std::string(name)));
+        const std::string kind = name.empty() ? std::to_string(static_cast<int>(*type)) : std::string(name);
+        Refuse("does not sell the kind " + kind);
         return;
     }
     selling_ = true;
@@ -132,7 +133,8 @@ void BuyItemPopup::Init(const InitParams& initParams) {
         if (index >= 0) {
             itemIconImage->SetSprite(catalogue->listItemResource[static_cast<size_t>(index)].icon);
         } else {
-            engine::Log::Warning(std::string(kTag) + "no catalogue entry for " + std::string(ToString(itemResourceType)));
+            engine::Log::Warning(std::string(kTag) + "no catalogue entry for " +
+                                 std::string(ToString(itemResourceType)));
             itemIconImage->SetSprite("");
         }
     }

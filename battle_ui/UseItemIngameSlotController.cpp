@@ -68,7 +68,8 @@ void UseItemIngameSlotController::OnHide() {
     if (!listening_) return;
     listening_ = false;
     // Removal finds the registration by its identity (this object, the key).
-    EventDispatcherExtension::RemoveListener(this, EventID::UpdateItem, EventCallback(this, kUpdateItemKey, [](engine::Component*, const std::any&) {}));
+    EventDispatcherExtension::RemoveListener(
+        this, EventID::UpdateItem, EventCallback(this, kUpdateItemKey, [](engine::Component*, const std::any&) {}));
 }
 
 void UseItemIngameSlotController::OnRemove() {
@@ -158,7 +159,6 @@ void UseItemIngameSlotController::UseItem() {
         // A booster from an air drop: one use, then the button is empty until
         // the display sets its buttons up again.
         battle->UseItemIngame(type);
-        info.reset();
         SetupStart(std::nullopt);
         UpdateColorImage();
         return;

@@ -11,7 +11,9 @@
 // the button empties after its one use.
 //
 // A button pressed after the battle is won or lost, while cooling down, or
-// with no item does nothing. The shown stock follows every `UpdateItem`
+// with no item does nothing; so does a press without a battle state, or with
+// an empty stock while the buy popup is already open or has no template
+// (a warning: the battle must not be left at time scale 0). The shown stock follows every `UpdateItem`
 // event; a stock that grew plays the collect effect.
 //
 // Timing: the cooldown (its seconds and its fill) runs on scaled time, so it

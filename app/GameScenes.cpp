@@ -12,6 +12,7 @@
 #include "battle/ItemEffectTemplates.h"
 #include "battle/PickupTemplates.h"
 #include "battle/ZombieModeManager.h"
+#include "battle_ui/BuyItemPopupTemplate.h"
 #include "battle_ui/CountdownContinue.h"
 #include "battle_ui/GamePlayUI.h"
 #include "battle_ui/GamePlayUITemplate.h"
@@ -275,6 +276,7 @@ void RegisterGameScenes(engine::Engine& engine) {
     RegisterFrameworkTemplates(engine);
     RegisterSettingPopupTemplate(engine);
     GameplayMenuTemplate::Register(engine);
+    BuyItemPopupTemplate::Register(engine);
     AchievementTemplates::Register(engine.templates());
     AddItemEffectTemplates::Register(engine.templates());
     // The squad, its shots and its enemies.

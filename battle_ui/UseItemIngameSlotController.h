@@ -11,8 +11,15 @@
 // the button empties after its one use.
 //
 // A button pressed after the battle is won or lost, while cooling down, or
-// with no item does nothing. The shown stock follows every `UpdateItem`
+// with no item does nothing; so does a press without a battle state, or with
+// an empty stock while the buy popup is already open or has no template
+// (a warning: the battle must not be left at time scale 0). The shown stock follows every `UpdateItem`
 // event; a stock that grew plays the collect effect.
+//
+// Timing: the cooldown (its seconds and its fill) runs on scaled time, so it
+// stands still while the game is paused. The collect effect (the button's
+// pulse and its "Effect" state) runs on real time: the stock grows while the
+// buy-item popup holds the game at time scale 0, and the player sees it then.
 //
 // References are set by the button's template; a missing one is skipped.
 // Main thread only.
@@ -30,6 +37,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/core/EventDispatcher.h"
 
 namespace engine {
 class World;
@@ -39,6 +47,12 @@ class Transform;
 class UseItemIngameSlotController : public engine::Component {
 public:
     static constexpr const char* kBuyItemPopup = "Popup/BuyItemPopup";
+    static constexpr const char* kEffectState = "Effect";
+    static constexpr const char* kCollectSound = "UnlockNewItem";
+    // The collect pulse: up to 1.2 over 0.3 s, back to 1 over 0.2 s (real time).
+    static constexpr float kPulseScale = 1.2f;
+    static constexpr float kPulseUpSeconds = 0.3f;
+    static constexpr float kPulseDownSeconds = 0.2f;
 
     engine::Ref<engine::Button> useButton;
     // The plus sign shown when a stocked kind's stock is 0.
@@ -64,21 +78,39 @@ public:
     // The stocked kinds: Shockware, RocketRain and Shield.
     static bool IsStocked(ItemIngameType type);
 
+    // Binds useButton's click to UseItem.
     void OnFirstFrame() override;
+    // Listens for UpdateItem (UpdateAmountValue) while shown.
     void OnShow() override;
     void OnHide() override;
+    void OnRemove() override;
 
     // Stores the item (none empties the button), hides the cooldown fill and
     // seconds, shows the icon, reads the stock; the cooldown state is kept.
     void SetupStart(std::optional<ItemIngameInfo> item);
+    // The shown stock (a stocked kind) or nothing (none, a single-use kind);
+    // a stock that grew since currentValue plays EffectCollectItem.
     void UpdateAmountValue();
     void EffectCollectItem();
+    // Available: an item and, for a stocked kind, stock above 0 and not
+    // cooling down.
     void UpdateColorImage();
     void SetColorElement(bool available);
+    // The button's click (see the header comment).
     void UseItem();
 
+    // "3" for 3 seconds, "2.5" for 2.5: the seconds as the countdown shows them.
+    static std::string SecondsText(float seconds);
+
 private:
+    // One second of cooldown (scaled time); while seconds are left it starts
+    // a fresh sequence of its own name and ends.
     engine::Sequence CountdownTime();
+    void StartCooldown();
+
+    engine::ListenerId clickListener_ = -1;
+    engine::Ref<engine::Button> boundButton_;
+    bool listening_ = false;
 };
 
 // The button's objects under `parent` at `position` (anchored at the bottom

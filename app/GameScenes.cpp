@@ -16,6 +16,7 @@
 #include "battle_ui/GamePlayUI.h"
 #include "battle_ui/GameplayMenu.h"
 #include "battle_ui/GameplayMenuTemplate.h"
+#include "battle_ui/TryCharacterPopupTemplate.h"
 #include "combat/BossTemplates.h"
 #include "combat/DroneTemplates.h"
 #include "combat/ShotTemplates.h"
@@ -342,6 +343,7 @@ void RegisterGameScenes(engine::Engine& engine) {
     RegisterFrameworkTemplates(engine);
     RegisterSettingPopupTemplate(engine);
     GameplayMenuTemplate::Register(engine);
+    RegisterTryCharacterPopupTemplate(engine);
     AchievementTemplates::Register(engine.templates());
     AddItemEffectTemplates::Register(engine.templates());
     // The squad, its shots and its enemies.

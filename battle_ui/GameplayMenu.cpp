@@ -167,7 +167,9 @@ void GameplayMenu::CheckShowTryCharacter() {
         std::function<void()> start = [] {
             if (GameplayMenu::IsInstanceValid()) GameplayMenu::I()->CheckPlayCloseBooster();
         };
-        if (CanvasManager::Push(kTryCharacterPopup, {std::any(heroId), std::any(start)})) return;
+        const bool opened = CanvasManager::Push(kTryCharacterPopup, {std::any(heroId), std::any(start)}) != nullptr;
+        // A popup that could not show its hero closed at once and started the level itself.
+        if (opened || isGamePlay) return;
     }
     CheckPlayCloseBooster();
 }

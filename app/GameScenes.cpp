@@ -18,6 +18,7 @@
 #include "battle_ui/GamePlayUITemplate.h"
 #include "battle_ui/GameplayMenu.h"
 #include "battle_ui/GameplayMenuTemplate.h"
+#include "battle_ui/TryCharacterPopupTemplate.h"
 #include "combat/BossTemplates.h"
 #include "combat/DroneTemplates.h"
 #include "combat/ShotTemplates.h"
@@ -277,6 +278,7 @@ void RegisterGameScenes(engine::Engine& engine) {
     RegisterSettingPopupTemplate(engine);
     GameplayMenuTemplate::Register(engine);
     BuyItemPopupTemplate::Register(engine);
+    RegisterTryCharacterPopupTemplate(engine);
     AchievementTemplates::Register(engine.templates());
     AddItemEffectTemplates::Register(engine.templates());
     // The squad, its shots and its enemies.

@@ -1,12 +1,9 @@
 #include "battle_ui/GameplayMenuTemplate.h"
 
-#include <algorithm>
 #include <string>
 
 #include "battle_ui/GameplayMenu.h"
 #include "battle_ui/ShootControl.h"
-#include "data/GameConfiguration.h"
-#include "data/GameData.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Templates.h"
@@ -43,11 +40,12 @@ RectTransform* Content(engine::World& w, engine::Transform& parent, const char* 
     return rect;
 }
 
-// The level the home content offers: the saved one, never past the last.
-std::string LevelCaption() {
-    const GameData* data = GameData::I();
-    const int level = std::min((data ? data->CurrentLevel() : 0) + 1, GameConfiguration::TotalLevel);
-    return "LEVEL " + std::to_string(std::max(level, 1));
+// A button the menu binds itself when it shows (the settings buttons).
+engine::Button* PlainButton(engine::World& w, engine::Transform& parent, std::string name, Vec2 position, Vec2 size,
+                            std::string label) {
+    engine::Button* button = MakeButton(w, parent, std::move(name), position, size, std::move(label));
+    button->gameObject().AddComponent<ButtonSound>();
+    return button;
 }
 
 engine::GameObject* BuildGameplayMenu(engine::World& w) {
@@ -67,8 +65,8 @@ engine::GameObject* BuildGameplayMenu(engine::World& w) {
     levelText->SetColor({1, 1, 1, 1});
     levelText->SetRaycastTarget(false);
     menu->levelText = levelText;
-    engine::Button* pause = MenuButton(w, battle->transform(), "SettingButton", {0, 0}, {120, 120}, "II",
-                                       [](GameplayMenu& m) { m.OpenSettting(true); });
+    engine::Button* pause = PlainButton(w, battle->transform(), "SettingButton", {0, 0}, {120, 120}, "II");
+    menu->settingButton = pause;
     auto* pauseRect = pause->GetComponent<RectTransform>();
     pauseRect->SetAnchors({1, 1}, {1, 1});
     pauseRect->SetAnchoredPosition({-100, -160});
@@ -85,16 +83,19 @@ engine::GameObject* BuildGameplayMenu(engine::World& w) {
     RectTransform* home = Content(w, root->transform(), "MenuContent");
     engine::Text* title = MakeLabel(w, home->transform(), "Title", {0, 520}, {1000, 180}, 110, "SQUAD GAME");
     title->SetColor({0.98f, 0.78f, 0.22f, 1});
-    MakeLabel(w, home->transform(), "LevelLabel", {0, 330}, {600, 90}, 56, LevelCaption());
+    // The level the home content offers: the saved one, never past the last.
+    MakeLabel(w, home->transform(), "LevelLabel", {0, 330}, {600, 90}, 56, GameplayMenu::LevelTitle(LevelType::Normal));
     MenuButton(w, home->transform(), "PlayButton", {0, 180}, {460, 160}, "PLAY",
                [](GameplayMenu& m) { m.Play(); });
-    engine::Button* settings = MenuButton(w, home->transform(), "SettingButton", {0, 0}, {120, 120}, "=",
-                                          [](GameplayMenu& m) { m.OpenSettting(false); });
+    engine::Button* settings = PlainButton(w, home->transform(), "SettingButton", {0, 0}, {120, 120}, "=");
+    menu->settingHomeButton = settings;
     auto* settingsRect = settings->GetComponent<RectTransform>();
     settingsRect->SetAnchors({1, 1}, {1, 1});
     settingsRect->SetAnchoredPosition({-100, -160});
     menu->menuContent = &home->gameObject();
     battle->gameObject().SetActive(false);
+    // Last child: over both contents for the first second the menu shows.
+    menu->blockClickObj = FrameworkTemplates::MakeClickBlocker(w, &root->transform());
     return &root->gameObject();
 }
 

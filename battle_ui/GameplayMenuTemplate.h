@@ -8,11 +8,14 @@
 //     GamePlayContent          the battle bar, shown while a level runs
 //       LevelText              the level title, top centre
 //       SettingButton          the settings popup, opened from the battle
+//                              (bound by the menu when it shows)
 //       ShootButton            held down, the squad fires (ShootControl)
 //     MenuContent              the home content, shown between levels
 //       Title, LevelLabel      the game's name and the level to play
 //       PlayButton             starts the level (GameplayMenu::Play)
-//       SettingButton          the settings popup, opened at home
+//       SettingButton          the settings popup, opened at home (bound
+//                              by the menu when it shows)
+//     BlockClick               the click blocker of the menu's first second
 //
 // Call once per Engine, after RegisterFrameworkTemplates.
 #include <string_view>

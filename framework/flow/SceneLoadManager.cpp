@@ -1,5 +1,7 @@
 #include "framework/flow/SceneLoadManager.h"
 
+#include <utility>
+
 #include <memory>
 
 #include <fmt/format.h>
@@ -25,12 +27,14 @@ void SceneLoadManager::LogStep(const std::string& what) {
 
 void SceneLoadManager::LoadSceneHome() {
     isPlaySceneBattle = false;
+    clearBattleOnLoad_ = true;
     isLoading = true;
     StartSequence("WaitLoadAsyncScene", WaitLoadAsyncScene(nameSceneHome));
 }
 
 void SceneLoadManager::LoadSceneGamePlay() {
     isPlaySceneBattle = false;
+    clearBattleOnLoad_ = true;
     isLoading = true;
     StartSequence("WaitLoadAsyncScene", WaitLoadAsyncScene(nameSceneGamePlay));
 }
@@ -72,6 +76,9 @@ engine::Sequence SceneLoadManager::WaitLoadAsyncScene(std::string name) {
         if (TransitionFX::Exists()) TransitionFX::Instance()->EndFade(nullptr);
         co_return;
     }
+    // The old scene runs on while the fade plays and the load is under way,
+    // and may start its level meanwhile; the new scene must not inherit that.
+    if (std::exchange(clearBattleOnLoad_, false)) operation->OnCompleted([] { isPlaySceneBattle = false; });
     LogStep("loading " + name);
     // Named, not a temporary: GCC 12 destroys the temporary of a co_await
     // twice when the wait is over at once, which would free `operation` early.

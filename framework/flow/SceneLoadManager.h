@@ -55,8 +55,9 @@ public:
     // show from GameplayMenu's flags.
     std::string nameSceneHome = "GamePlay";
 
-    // Clears isPlaySceneBattle, sets isLoading and starts the load of
-    // `nameSceneHome`.
+    // Clears isPlaySceneBattle (again when the new scene has been built, so a
+    // level the old scene started meanwhile does not carry over), sets
+    // isLoading and starts the load of `nameSceneHome`.
     void LoadSceneHome();
     // The same for `nameSceneGamePlay`.
     void LoadSceneGamePlay();
@@ -78,6 +79,8 @@ public:
     void UnloadAsyncScene(const std::string& name, std::function<void()> callBack);
 
 private:
+    // Set by LoadSceneHome / LoadSceneGamePlay for the load they start.
+    bool clearBattleOnLoad_ = false;
     engine::Sequence WaitLoadAsyncScene(std::string name);
     engine::Sequence WaitUnloadScene(std::string name, std::function<void()> callBack);
     // "SceneLoadManager: <what> at <real time> s" on the log.

@@ -47,9 +47,10 @@ protected:
         eng().input().InjectTap(rect->ScreenCenter());
         Frames(2);
     }
-    // The play scene on its home content with the hero slots filled and the
-    // control tutorial done (while it is not, the item buttons stay hidden).
-    void ToHomeContent() {
+    // The first level running (a fresh save goes straight into it) with the
+    // control tutorial done: while it is not, the item buttons stay hidden
+    // for the scene, so the scene is loaded again after it is recorded.
+    void ToBattle() {
         eng().scenes().LoadScene("Spl");
         ASSERT_TRUE(RunUntil([] { return GameData::I() && SceneLoadManager::Exists() && GameplayMenu::IsInstanceValid(); },
                              30));
@@ -58,24 +59,18 @@ protected:
         Frames(2);
         ASSERT_TRUE(RunUntil(
             [] {
-                return GameplayMenu::IsInstanceValid() && GameplayMenu::I()->menuContent &&
-                       GameplayMenu::I()->menuContent->activeInHierarchy() && PhaseManager::Exists() &&
-                       PhaseManager::Instance()->spawnedAllSlot && TransitionFX::fadeDone;
+                return ZombieModeManager::Exists() && ZombieModeManager::Instance()->isPlayGame &&
+                       TransitionFX::fadeDone;
             },
             30));
-        // Past the menu's first-second click blocker.
+        // Past the battle menu's first-second click blocker.
         Frames(90);
     }
 };
 
 TEST_F(ItemTapTest, TappedItemButtonsFireTheirItemsAndAnEmptyOneOpensTheShop) {
-    ToHomeContent();
-    // The home content's play control, tapped like any button.
-    engine::Transform* play = GameplayMenu::I()->menuContent->transform().Find("PlayButton");
-    ASSERT_NE(play, nullptr);
-    Tap(play->gameObject());
+    ToBattle();
     ZombieModeManager* battle = ZombieModeManager::Instance();
-    ASSERT_TRUE(RunUntil([&] { return battle->isPlayGame; }, 10));
     ASSERT_TRUE(GameplayMenu::isGamePlay);
 
     GamePlayUI* ui = GamePlayUI::Instance();

@@ -327,7 +327,12 @@ TEST_F(SceneFlowTest, OnlyTheHomeAndPlayLoadsClearTheBattleFlag) {
         GameplayMenu::isGamePlay = true;
         c.load(*SceneLoadManager::Instance());
         EXPECT_EQ(!GameplayMenu::isGamePlay, c.cleared);
+        // The old scene starts its level while the fade still covers it:
+        // the scene built afterwards does not inherit that battle.
+        Frames(3);
+        GameplayMenu::isGamePlay = true;
         ASSERT_TRUE(RunUntil([] { return TransitionFX::fadeDone.get(); }, 5));
+        EXPECT_EQ(!GameplayMenu::isGamePlay, c.cleared);
     }
 }
 

@@ -1,0 +1,90 @@
+#include "battle_ui/TryCharacterPopupTemplate.h"
+
+#include <string>
+
+#include "battle_ui/TryCharacterPopup.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Sound.h"
+#include "engine/Templates.h"
+#include "engine/World.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/audio/ButtonSound.h"
+#include "framework/ui/FrameworkTemplates.h"
+
+using engine::RectTransform;
+using engine::Vec2;
+using FrameworkTemplates::MakeButton;
+using FrameworkTemplates::MakeLabel;
+
+namespace {
+
+// Hero figures are authored about 2.5 units tall; this many canvas units a unit.
+constexpr float kFigureScale = 120;
+
+engine::Button* SoundButton(engine::World& w, engine::Transform& parent, std::string name, Vec2 position, Vec2 size,
+                            std::string label) {
+    engine::Button* button = MakeButton(w, parent, std::move(name), position, size, std::move(label));
+    button->gameObject().AddComponent<ButtonSound>();
+    return button;
+}
+
+engine::GameObject* BuildTryCharacterPopup(engine::World& w) {
+    RectTransform* root = RectTransform::Create(w, "TryCharacterPopup");
+    root->Stretch();
+    engine::GameObject& go = root->gameObject();
+    auto* group = go.AddComponent<engine::CanvasGroup>();
+    auto* animator = go.AddComponent<engine::Animator>();
+    animator->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
+    animator->AddState("OpenPopup", FrameworkTemplates::PopupOpenClip());
+    animator->AddState("ClosePopup", FrameworkTemplates::PopupCloseClip());
+    animator->SetEnabled(false);
+    auto* popup = go.AddComponent<TryCharacterPopup>();
+    popup->_UILayer = eUILayer::Popup;
+    popup->animator = animator;
+    popup->canvasGroup = group;
+
+    RectTransform* dim = RectTransform::Create(w, "Dim", &root->transform());
+    dim->Stretch();
+    dim->gameObject().AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.6f});
+
+    RectTransform* panel = RectTransform::Create(w, "Panel", &root->transform());
+    panel->SetSizeDelta({760, 1000});
+    panel->gameObject().AddComponent<engine::Image>();
+    engine::Transform& p = panel->transform();
+    MakeLabel(w, p, "Title", {0, 420}, {700, 90}, 56, "TRY A NEW HERO");
+    MakeLabel(w, p, "Message", {0, 330}, {700, 70}, 34, "Take this hero into the level!");
+
+    // The figure stands on the bottom edge of its frame, scaled from world units.
+    RectTransform* frame = RectTransform::Create(w, "Character", &p);
+    frame->SetSizeDelta({400, 420});
+    frame->SetAnchoredPosition({0, 40});
+    RectTransform* figure = RectTransform::Create(w, "Figure", &frame->transform());
+    figure->SetAnchors({0.5f, 0}, {0.5f, 0});
+    figure->SetSizeDelta({1, 1});
+    figure->SetAnchoredPosition({0, 20});
+    figure->transform().SetLocalScale({kFigureScale, kFigureScale, 1});
+    popup->skeletonGraphic = figure->gameObject().AddComponent<engine::SkeletonGraphic>();
+
+    popup->tryButton = SoundButton(w, p, "TryButton", {0, -260}, {420, 120}, "TRY (AD)");
+    popup->closeButton = SoundButton(w, p, "CloseButton", {0, -400}, {300, 90}, "No, thanks");
+
+    engine::GameObject* audio = w.CreateObject("Audio", &root->transform());
+    popup->audioSource = audio->AddComponent<engine::AudioSource>();
+
+    // Last child: drawn over the whole popup while an animation plays.
+    popup->blockClickObj = FrameworkTemplates::MakeClickBlocker(w, &root->transform());
+    return &go;
+}
+
+}  // namespace
+
+void RegisterTryCharacterPopupTemplate(engine::Engine& engine) {
+    engine.templates().Register(std::string(TryCharacterPopupTemplate::kPath), BuildTryCharacterPopup);
+}

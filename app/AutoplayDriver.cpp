@@ -12,6 +12,7 @@
 #include "battle/ZombieModeManager.h"
 #include "battle_ui/GamePlayUI.h"
 #include "battle_ui/GameplayMenu.h"
+#include "battle_ui/TryCharacterPopup.h"
 #include "battle_ui/UseItemIngameSlotController.h"
 #include "combat/ZombieBase.h"
 #include "data/GameData.h"
@@ -27,6 +28,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/flow/SceneLoadManager.h"
+#include "framework/ui/CanvasManager.h"
 
 namespace {
 
@@ -91,6 +93,15 @@ void AutoplayDriver::Frame() {
         fingerDown_ = false;
     }
     if (!PhaseManager::Exists() || !ZombieModeManager::Exists()) return;
+    // The character trial offer: declined with its close button once it shows.
+    if (auto* trial = dynamic_cast<TryCharacterPopup*>(CanvasManager::GetCurrentMenu())) {
+        if (trial->closeButton && trial->closeButton->gameObject().activeInHierarchy() &&
+            trial->closeButton->IsInteractable()) {
+            Milestone("declined the character trial");
+            trial->closeButton->onClick.Invoke();
+        }
+        return;
+    }
     PhaseManager* director = PhaseManager::Instance();
     ZombieModeManager* battle = ZombieModeManager::Instance();
     const GameData* data = GameData::I();

@@ -27,16 +27,8 @@ bool Contains(const std::vector<T>& list, const T& value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-// The item buttons' set-up belongs to the battle display. Called only when
-// the display has it, so the menu builds whether or not that operation is in
-// yet; once it is, this is a plain call.
-template <class Display>
-void SetItemUseIngameOf(Display& display) {
-    if constexpr (requires { display.SetItemUseIngame(); }) display.SetItemUseIngame();
-}
-
 void SetUpItemButtons() {
-    if (GamePlayUI::Exists()) SetItemUseIngameOf(*GamePlayUI::Instance());
+    if (GamePlayUI::Exists()) GamePlayUI::Instance()->SetItemUseIngame();
 }
 
 }  // namespace

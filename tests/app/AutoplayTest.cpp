@@ -9,7 +9,9 @@
 
 #include "AutoplayDriver.h"
 #include "GameScenes.h"
+#include "battle_ui/GameplayMenu.h"
 #include "data/GameData.h"
+#include "framework/flow/SceneLoadManager.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "support/EngineFixture.h"
@@ -66,6 +68,22 @@ TEST_F(AutoplayTest, AFreshPlayerWinsLevelOneAndTheSaveRecordsIt) {
     RunUntil([] { return GameData::I() != nullptr; }, 5);
     ASSERT_NE(GameData::I(), nullptr);
     EXPECT_EQ(GameData::I()->CurrentLevel(), 1);
+}
+
+TEST_F(AutoplayTest, TheDriverDeclinesTheCharacterTrialAndPlaysTheLevel) {
+    auto driver = std::make_unique<AutoplayDriver>(eng());
+    eng().scenes().LoadScene("Spl");
+    RunUntil([] { return GameData::I() && SceneLoadManager::Exists() && GameplayMenu::IsInstanceValid(); }, 30);
+    ASSERT_NE(GameData::I(), nullptr);
+    // Level number 5 offers a locked hero on trial.
+    GameData::I()->SetCurrentLevel(4);
+    SceneLoadManager::Instance()->LoadSceneHome();
+    RunUntil([&] { return Find(driver->milestones(), "play started") >= 0; }, 60);
+    const std::vector<std::string> lines = driver->milestones();
+    const int declined = Find(lines, "declined the character trial");
+    ASSERT_GE(declined, 0);
+    EXPECT_LT(declined, Find(lines, "play started"));
+    EXPECT_EQ(GameData::I()->LevelTryCharacter(), 4);
 }
 
 }  // namespace

@@ -46,24 +46,11 @@ engine::Image* Picture(engine::World& w, engine::Transform& parent, const char* 
 }
 
 engine::GameObject* BuildBuyItemPopup(engine::World& w) {
-    RectTransform* root = RectTransform::Create(w, "BuyItemPopup");
-    root->Stretch();
-    engine::GameObject& go = root->gameObject();
-    auto* group = go.AddComponent<engine::CanvasGroup>();
-    auto* animator = go.AddComponent<engine::Animator>();
-    animator->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
-    animator->AddState("OpenPopup", FrameworkTemplates::PopupOpenClip());
-    animator->AddState("ClosePopup", FrameworkTemplates::PopupCloseClip());
-    animator->SetEnabled(false);
-    auto* popup = go.AddComponent<BuyItemPopup>();
-    popup->_UILayer = eUILayer::Popup;
-    popup->animator = animator;
-    popup->canvasGroup = group;
-
+    auto* popup = FrameworkTemplates::MakePopupRoot<BuyItemPopup>(w, "BuyItemPopup");
+    engine::GameObject& go = popup->gameObject();
+    auto* root = go.GetComponent<RectTransform>();
     // Takes the taps beside the panel, so nothing of the battle below reacts.
-    RectTransform* dim = RectTransform::Create(w, "Dim", &root->transform());
-    dim->Stretch();
-    dim->gameObject().AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.6f});
+    FrameworkTemplates::MakeDim(w, root->transform());
 
     RectTransform* panel = RectTransform::Create(w, "Panel", &root->transform());
     panel->SetSizeDelta({720, 760});

@@ -25,6 +25,28 @@ using engine::Vec2;
 
 namespace FrameworkTemplates {
 
+PopupParts MakePopupParts(engine::World& world, std::string name) {
+    PopupParts parts;
+    parts.root = RectTransform::Create(world, std::move(name));
+    parts.root->Stretch();
+    engine::GameObject& go = parts.root->gameObject();
+    parts.group = go.AddComponent<engine::CanvasGroup>();
+    parts.animator = go.AddComponent<engine::Animator>();
+    parts.animator->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
+    parts.animator->AddState("OpenPopup", PopupOpenClip());
+    parts.animator->AddState("ClosePopup", PopupCloseClip());
+    parts.animator->SetEnabled(false);
+    return parts;
+}
+
+engine::Image* MakeDim(engine::World& world, engine::Transform& parent) {
+    RectTransform* dim = RectTransform::Create(world, "Dim", &parent);
+    dim->Stretch();
+    auto* image = dim->gameObject().AddComponent<engine::Image>();
+    image->SetColor({0, 0, 0, 0.6f});
+    return image;
+}
+
 AnimationClip PopupOpenClip() {
     AnimationClip clip;
     clip.duration = kOpenDuration;
@@ -95,20 +117,10 @@ RectTransform* FullScreen(engine::World& world, std::string name, engine::Transf
 }
 
 engine::GameObject* BuildSamplePopup(engine::World& world) {
-    RectTransform* root = FullScreen(world, "SamplePopup", nullptr);
-    engine::GameObject& go = root->gameObject();
-    auto* group = go.AddComponent<engine::CanvasGroup>();
-    auto* animator = go.AddComponent<engine::Animator>();
-    animator->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
-    animator->AddState("OpenPopup", PopupOpenClip());
-    animator->AddState("ClosePopup", PopupCloseClip());
-    animator->SetEnabled(false);
-    auto* popup = go.AddComponent<SamplePopup>();
-    popup->_UILayer = eUILayer::Popup;
-    popup->animator = animator;
-    popup->canvasGroup = group;
-
-    FullScreen(world, "Dim", &root->transform())->gameObject().AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.6f});
+    auto* popup = MakePopupRoot<SamplePopup>(world, "SamplePopup");
+    engine::GameObject& go = popup->gameObject();
+    auto* root = go.GetComponent<RectTransform>();
+    MakeDim(world, root->transform());
     RectTransform* panel = RectTransform::Create(world, "Panel", &root->transform());
     panel->SetSizeDelta({600, 400});
     panel->gameObject().AddComponent<engine::Image>();

@@ -15,11 +15,16 @@
 #include <string>
 #include <string_view>
 
+#include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/ui/BaseUIMenu.h"
 
 namespace engine {
 class Button;
+class CanvasGroup;
+class Image;
 class Engine;
 class GameObject;
 class Text;
@@ -45,6 +50,31 @@ engine::AnimationClip PopupOpenClip();
 // "ClosePopup": "Panel" scales 1 -> 0.6 and the group fades out;
 // StartEventAnimClosePopup at 0, EndEventAnimClosePopup at the end.
 engine::AnimationClip PopupCloseClip();
+
+// The root every popup template starts from: a full-screen object `name`
+// carrying a canvas group, an animator on real time (a popup opened at time
+// scale 0 still animates) with "OpenPopup" and "ClosePopup", switched off
+// until the popup plays one, and the popup component of type `Popup` on the
+// popup layer, wired to both. Its children (the "Dim" backdrop, the "Panel"
+// the clips scale) are the template's.
+struct PopupParts {
+    engine::RectTransform* root = nullptr;
+    engine::CanvasGroup* group = nullptr;
+    engine::Animator* animator = nullptr;
+};
+PopupParts MakePopupParts(engine::World& world, std::string name);
+template <class Popup>
+Popup* MakePopupRoot(engine::World& world, std::string name) {
+    const PopupParts parts = MakePopupParts(world, std::move(name));
+    auto* popup = parts.root->gameObject().template AddComponent<Popup>();
+    popup->_UILayer = eUILayer::Popup;
+    popup->animator = parts.animator;
+    popup->canvasGroup = parts.group;
+    return popup;
+}
+// The see-through dark backdrop "Dim" over the whole screen under `parent`;
+// it takes the taps beside the panel.
+engine::Image* MakeDim(engine::World& world, engine::Transform& parent);
 
 // A full-screen, fully transparent raycast target named "BlockClick" under
 // `parent` (a root when none), hidden.

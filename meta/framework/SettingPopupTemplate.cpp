@@ -63,24 +63,12 @@ engine::Toggle* MakeToggleRow(engine::World& w, engine::Transform& panel, const 
 }
 
 engine::GameObject* BuildSettingPopup(engine::World& w) {
-    RectTransform* root = RectTransform::Create(w, "SettingPopup");
-    root->Stretch();
-    engine::GameObject& go = root->gameObject();
-    auto* group = go.AddComponent<engine::CanvasGroup>();
-    auto* animator = go.AddComponent<engine::Animator>();
-    animator->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
-    animator->AddState("OpenPopup", FrameworkTemplates::PopupOpenClip());
-    animator->AddState("ClosePopup", FrameworkTemplates::PopupCloseClip());
-    animator->SetEnabled(false);
-    auto* popup = go.AddComponent<SettingPopup>();
-    popup->_UILayer = eUILayer::Popup;
-    popup->animator = animator;
-    popup->canvasGroup = group;
+    auto* popup = FrameworkTemplates::MakePopupRoot<SettingPopup>(w, "SettingPopup");
+    engine::GameObject& go = popup->gameObject();
+    auto* root = go.GetComponent<RectTransform>();
 
     // A tap beside the panel closes the popup.
-    RectTransform* dim = RectTransform::Create(w, "Dim", &root->transform());
-    dim->Stretch();
-    dim->gameObject().AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.6f});
+    engine::Image* dim = FrameworkTemplates::MakeDim(w, root->transform());
     auto* outside = dim->gameObject().AddComponent<engine::Button>();
     Bind(*outside, *popup, "CloseClick");
     popup->outsideCloseButton = outside;

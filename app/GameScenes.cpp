@@ -17,6 +17,10 @@
 #include "battle_ui/GamePlayUITemplate.h"
 #include "battle_ui/GameplayMenu.h"
 #include "battle_ui/GameplayMenuTemplate.h"
+#include "battle_ui/LosePopupTemplate.h"
+#include "battle_ui/NewUnlockItemPopupTemplate.h"
+#include "battle_ui/RevivePopupTemplate.h"
+#include "battle_ui/WinPopupTemplate.h"
 #include "combat/BossTemplates.h"
 #include "combat/DroneTemplates.h"
 #include "combat/ShotTemplates.h"
@@ -275,6 +279,10 @@ void RegisterGameScenes(engine::Engine& engine) {
     RegisterFrameworkTemplates(engine);
     RegisterSettingPopupTemplate(engine);
     GameplayMenuTemplate::Register(engine);
+    WinPopupTemplate::Register(engine);
+    RevivePopupTemplate::Register(engine);
+    LosePopupTemplate::Register(engine);
+    NewUnlockItemPopupTemplate::Register(engine);
     AchievementTemplates::Register(engine.templates());
     AddItemEffectTemplates::Register(engine.templates());
     // The squad, its shots and its enemies.

@@ -39,9 +39,9 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
 
 }  // namespace
 
-void LosePopup::OnFirstFrame() {
+void LosePopup::OnCreate() {
     (void)kRegistered;
-    BaseUIPopup::OnFirstFrame();
+    BaseUIPopup::OnCreate();
     if (bound_) return;
     bound_ = true;
     if (getXCoinButton) getXCoinButton->onClick.AddListener([this] { GetXRewardClick(); });
@@ -49,6 +49,8 @@ void LosePopup::OnFirstFrame() {
 }
 
 void LosePopup::OnShow() {
+    opened_ = false;
+    closeWhenOpened_ = false;
     ++offer_;
     xPending_ = false;
     xGranted_ = false;
@@ -121,9 +123,14 @@ void LosePopup::SetupEnable() {
 }
 
 void LosePopup::OnOpenEnd() {
-    if (coinValue <= 0) return;
-    engine::Transform* from = coinIconRect ? &coinIconRect->transform() : nullptr;
-    reward_.FlyFrom(gameObject().world().engine(), from, nullptr, kFlyStartScale, {});
+    opened_ = true;
+    if (coinValue > 0) {
+        engine::Transform* from = coinIconRect ? &coinIconRect->transform() : nullptr;
+        reward_.FlyFrom(gameObject().world().engine(), from, nullptr, kFlyStartScale, {});
+    }
+    if (!closeWhenOpened_) return;
+    closeWhenOpened_ = false;
+    BaseUIPopup::CloseAnimator();
 }
 
 void LosePopup::GetXRewardClick() {
@@ -191,4 +198,12 @@ void LosePopup::OnCloseEnd() {
     }
     SceneLoadManager* loader = SceneLoadManager::Instance();
     if (!loader->isLoading) loader->LoadSceneGamePlay();
+}
+
+void LosePopup::CloseAnimator() {
+    if (!opened_) {
+        closeWhenOpened_ = true;
+        return;
+    }
+    BaseUIPopup::CloseAnimator();
 }

@@ -62,7 +62,8 @@ public:
     int score = 0;
     int64_t coinValue = 0;
 
-    void OnFirstFrame() override;
+    // Binds the buttons once, before any press can reach them.
+    void OnCreate() override;
     void OnShow() override;
     // The coins are settled (see the header comment).
     void OnHide() override;
@@ -78,6 +79,11 @@ public:
 
     const ShownReward& reward() const { return reward_; }
 
+    // A close asked for before the opening animation has ended waits for
+    // that end: the opening clip would otherwise replace the closing one and
+    // the popup would stay open.
+    void CloseAnimator() override;
+
 protected:
     // The coin fly-in.
     void OnOpenEnd() override;
@@ -85,6 +91,8 @@ protected:
     void OnCloseEnd() override;
 
 private:
+    bool opened_ = false;
+    bool closeWhenOpened_ = false;
     engine::Sequence WaitCharacterSkeleton();
 
     ShownReward reward_;

@@ -26,15 +26,17 @@ const bool kRegistered = [] {
 
 }  // namespace
 
-void NewUnlockItemPopup::OnFirstFrame() {
+void NewUnlockItemPopup::OnCreate() {
     (void)kRegistered;
-    BaseUIPopup::OnFirstFrame();
+    BaseUIPopup::OnCreate();
     if (bound_) return;
     bound_ = true;
     if (claimButton) claimButton->onClick.AddListener([this] { ClaimButtonClick(); });
 }
 
 void NewUnlockItemPopup::OnShow() {
+    opened_ = false;
+    closeWhenOpened_ = false;
     handedOn_ = false;
     BattlePopupServices::ShowBottomBanner();
     BaseUIPopup::OnShow();  // the opening animation
@@ -94,4 +96,19 @@ void NewUnlockItemPopup::OnCloseEnd() {
         return;
     }
     CanvasManager::Push(next);
+}
+
+void NewUnlockItemPopup::CloseAnimator() {
+    if (!opened_) {
+        closeWhenOpened_ = true;
+        return;
+    }
+    BaseUIPopup::CloseAnimator();
+}
+
+void NewUnlockItemPopup::OnOpenEnd() {
+    opened_ = true;
+    if (!closeWhenOpened_) return;
+    closeWhenOpened_ = false;
+    BaseUIPopup::CloseAnimator();
 }

@@ -30,7 +30,8 @@ public:
     int skinId = 0;
     bool isWin = false;
 
-    void OnFirstFrame() override;
+    // Binds the buttons once, before any press can reach them.
+    void OnCreate() override;
     void OnShow() override;
     void OnHide() override;
     void Init(const InitParams& initParams) override;
@@ -39,11 +40,20 @@ public:
     void SetSkinSkeleton();
     void ClaimButtonClick();
 
+    // A close asked for before the opening animation has ended waits for
+    // that end: the opening clip would otherwise replace the closing one and
+    // the popup would stay open.
+    void CloseAnimator() override;
+
 protected:
+    // The opening ended: a close asked for meanwhile starts now.
+    void OnOpenEnd() override;
     // Pops, then the win or the lose popup.
     void OnCloseEnd() override;
 
 private:
+    bool opened_ = false;
+    bool closeWhenOpened_ = false;
     bool bound_ = false;
     bool handedOn_ = false;
 };

@@ -28,9 +28,9 @@ constexpr double kStep = 1;  // scaled s per step of the count
 
 }  // namespace
 
-void RevivePopup::OnFirstFrame() {
+void RevivePopup::OnCreate() {
     (void)kRegistered;
-    BaseUIPopup::OnFirstFrame();
+    BaseUIPopup::OnCreate();
     if (bound_) return;
     bound_ = true;
     if (reviveBtn) reviveBtn->onClick.AddListener([this] { ClickBtnRevive(); });
@@ -38,6 +38,8 @@ void RevivePopup::OnFirstFrame() {
 }
 
 void RevivePopup::OnShow() {
+    opened_ = false;
+    closeWhenOpened_ = false;
     ++offer_;
     decided_ = false;
     adPending_ = false;
@@ -163,4 +165,19 @@ void RevivePopup::GiveUpAction() {
         CanvasManager::Push(GlobalUIInfo::LosePopup);
     }
     Pop();
+}
+
+void RevivePopup::CloseAnimator() {
+    if (!opened_) {
+        closeWhenOpened_ = true;
+        return;
+    }
+    BaseUIPopup::CloseAnimator();
+}
+
+void RevivePopup::OnOpenEnd() {
+    opened_ = true;
+    if (!closeWhenOpened_) return;
+    closeWhenOpened_ = false;
+    BaseUIPopup::CloseAnimator();
 }

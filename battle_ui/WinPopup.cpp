@@ -59,9 +59,9 @@ int WinPopup::MultiplierAt(float x) {
 
 int WinPopup::ValueCoinGet() const { return MultiplierAt(arrowTrans ? arrowTrans->anchoredPosition().x : 0); }
 
-void WinPopup::OnFirstFrame() {
+void WinPopup::OnCreate() {
     (void)kRegistered;
-    BaseUIPopup::OnFirstFrame();
+    BaseUIPopup::OnCreate();
     if (bound_) return;
     bound_ = true;
     if (x2RewardBtn) x2RewardBtn->onClick.AddListener([this] { GetX2RewardClick(); });
@@ -69,6 +69,8 @@ void WinPopup::OnFirstFrame() {
 }
 
 void WinPopup::OnShow() {
+    opened_ = false;
+    closeWhenOpened_ = false;
     ++offer_;
     x2Pending_ = false;
     x2Granted_ = false;
@@ -297,4 +299,19 @@ void WinPopup::NextLevel() {
     }
     SceneLoadManager* loader = SceneLoadManager::Instance();
     if (!loader->isLoading) loader->LoadSceneHome();
+}
+
+void WinPopup::CloseAnimator() {
+    if (!opened_) {
+        closeWhenOpened_ = true;
+        return;
+    }
+    BaseUIPopup::CloseAnimator();
+}
+
+void WinPopup::OnOpenEnd() {
+    opened_ = true;
+    if (!closeWhenOpened_) return;
+    closeWhenOpened_ = false;
+    BaseUIPopup::CloseAnimator();
 }

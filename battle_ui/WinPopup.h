@@ -84,8 +84,8 @@ public:
     // -175, 3 up to -50, 5 up to 45, 3 up to 172, 2 above.
     static int MultiplierAt(float x);
 
-    // Binds x2RewardBtn and loseItBtn once.
-    void OnFirstFrame() override;
+    // Binds the buttons once, before any press can reach them.
+    void OnCreate() override;
     void OnShow() override;
     // The reward is settled (see the header comment).
     void OnHide() override;
@@ -109,11 +109,20 @@ public:
 
     const ShownReward& reward() const { return reward_; }
 
+    // A close asked for before the opening animation has ended waits for
+    // that end: the opening clip would otherwise replace the closing one and
+    // the popup would stay open.
+    void CloseAnimator() override;
+
 protected:
+    // The opening ended: a close asked for meanwhile starts now.
+    void OnOpenEnd() override;
     // Settles the reward, then NextLevel (the base pops afterwards).
     void OnCloseEnd() override;
 
 private:
+    bool opened_ = false;
+    bool closeWhenOpened_ = false;
     engine::Sequence CheckUiOnGameWin();
     engine::Sequence ShowLoseIt();
     void StartShowLoseIt();

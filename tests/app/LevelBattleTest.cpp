@@ -38,13 +38,20 @@ nlohmann::json FixtureLevel(const std::string& zombieType, int level, int count,
 
 class LevelBattleTest : public testsupport::EngineTest {
 protected:
-    void Play(const nlohmann::json& level) {
+    // Plays until the level ends, or with `until` until `times` milestones hold that text.
+    void Play(const nlohmann::json& level, const char* until = nullptr, int times = 1) {
         RegisterGameScenes(eng());
         // The fixture stands in for the first level's file.
         eng().assets().Put("Levels/Level_1", level);
         AutoplayDriver driver(eng());
         eng().scenes().LoadScene("Spl");
-        for (long i = 0; i < 240 * 60 && driver.levelsWon() + driver.levelsLost() == 0; ++i) eng().step(1.0f / 60);
+        auto done = [&] {
+            if (!until) return driver.levelsWon() + driver.levelsLost() > 0;
+            int seen = 0;
+            for (const auto& l : driver.milestones()) seen += l.find(until) != std::string::npos;
+            return seen >= times;
+        };
+        for (long i = 0; i < 240 * 60 && !done(); ++i) eng().step(1.0f / 60);
         won = driver.levelsWon();
         lost = driver.levelsLost();
         lines = driver.milestones();
@@ -91,11 +98,18 @@ TEST_F(LevelBattleTest, ASquadOverrunByTheWaveLosesAndTheGateStaysShut) {
     // Twenty quick runners dropped right beside the start: one pistol cannot
     // hold them, and they are too fast to be kited into a corner standoff
     // (slower kinds can be, depending on the draws).
-    Play(FixtureLevel("SpeedZombie", 20, 20, 6));
+    // Then the revive is declined and the lose popup's replay plays it again.
+    Play(FixtureLevel("SpeedZombie", 20, 20, 6), "level 1 loaded", 2);
     EXPECT_EQ(won, 0);
     EXPECT_EQ(lost, 1);
-    EXPECT_TRUE(Increasing(Order({"level 1 loaded", "play started", "wave 1 of 1 spawning (20 zombies)", "lose"})))
+    EXPECT_TRUE(Increasing(Order({"level 1 loaded", "play started", "wave 1 of 1 spawning (20 zombies)", "lose",
+                                  "revive popup: no thanks", "lose popup: replay"})))
         << Joined(lines);
+    int loads = 0;
+    for (const auto& l : lines) loads += l.find("level 1 loaded") != std::string::npos;
+    EXPECT_EQ(loads, 2) << Joined(lines);
+    ASSERT_NE(GameData::I(), nullptr);
+    EXPECT_EQ(GameData::I()->CurrentLevel(), 0);  // a loss does not advance
     EXPECT_EQ(Order({"gate open"})[0], -1) << Joined(lines);
 }
 

@@ -595,6 +595,32 @@ TEST_F(EndOfBattlePopupsTest, ALosePopupClosedEarlyPaysExactlyWhatItShowed) {
     }
 }
 
+TEST_F(EndOfBattlePopupsTest, AReplayAnsweredDuringTheOpeningStillReloads) {
+    api->ApiInfor.IsUseInterstitial = false;  // the interstitial answers at once
+    // Pressed in each of the opening's first frames, from the input phase as a tap is.
+    for (int frames : {0, 1, 2, 3}) {
+        SCOPED_TRACE(frames);
+        TearDown();
+        SetUp();
+        api->ApiInfor.IsUseInterstitial = false;
+        const int64_t coins = Data().Coin();
+        battle->coinCollect = 30;
+        auto* popup = dynamic_cast<LosePopup*>(CanvasManager::Push(GlobalUIInfo::LosePopup));
+        ASSERT_NE(popup, nullptr);
+        Frames(frames);
+        Ref<LosePopup> ref(popup);
+        const int hook = eng().AddHook(engine::FrameHook::Input, [ref]() mutable {
+            if (ref) ref->replayButton->onClick.Invoke();
+            ref.Reset();
+        });
+        Run(3);
+        eng().RemoveHook(hook);
+        EXPECT_EQ(eng().scenes().loadCount(), 1);
+        ASSERT_NE(GameData::I(), nullptr);
+        EXPECT_EQ(GameData::I()->Coin(), coins + 30);
+    }
+}
+
 // ---- Bad input ------------------------------------------------------------------------
 
 TEST_F(EndOfBattlePopupsTest, AWrongParameterArrayIsReportedAndTheBattleStillEndsAndPays) {

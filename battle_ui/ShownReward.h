@@ -16,8 +16,6 @@
 #include <cstdint>
 #include <functional>
 
-#include "data/GameTypes.h"
-
 namespace engine {
 class Engine;
 class Transform;

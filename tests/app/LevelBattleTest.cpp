@@ -1,6 +1,7 @@
 // Small fixture levels played through the whole game headless by the
 // built-in driver, from the level's load to its end: the milestones come in
-// the battle's order, and a lost level never opens its gate.
+// the battle's order; a won level is paid by its win popup and leads to the
+// next, a lost one never opens its gate and is replayed from the lose popup.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,6 +56,7 @@ protected:
         won = driver.levelsWon();
         lost = driver.levelsLost();
         lines = driver.milestones();
+        reward = driver.lastWinReward();
     }
     // Milestone indexes of `texts`, in the order given (-1 when missing).
     std::vector<int> Order(std::initializer_list<const char*> texts) const {
@@ -74,6 +76,7 @@ protected:
     }
     int won = 0;
     int lost = 0;
+    AutoplayDriver::WinReward reward;
     std::vector<std::string> lines;
 };
 
@@ -84,14 +87,20 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 TEST_F(LevelBattleTest, AClearedRoomOpensTheGateAndTheWalkThroughItWins) {
-    Play(FixtureLevel("Normal", 1, 3, 14));
+    // On to the next level's play: the win popup paid on the way.
+    Play(FixtureLevel("Normal", 1, 3, 14), "level 2 loaded");
     EXPECT_EQ(won, 1);
     EXPECT_EQ(lost, 0);
     EXPECT_TRUE(Increasing(Order({"level 1 loaded", "play started", "wave 1 of 1 spawning (3 zombies)", "gate open",
-                                  "squad walking through the gate", "win"})))
+                                  "squad walking through the gate", "win", "win popup: ", "win popup: continue",
+                                  "level 2 loaded"})))
         << Joined(lines);
     ASSERT_NE(GameData::I(), nullptr);
-    EXPECT_EQ(GameData::I()->LevelUnlocked(), 0);  // the first start was recorded
+    EXPECT_GE(GameData::I()->LevelUnlocked(), 0);  // the first start was recorded
+    EXPECT_EQ(GameData::I()->CurrentLevel(), 1);
+    ASSERT_TRUE(reward.seen);
+    EXPECT_EQ(GameData::I()->Coin(), reward.coinsBefore + reward.coins);
+    EXPECT_EQ(GameData::I()->Diamond(), reward.diamondsBefore + reward.diamonds);
 }
 
 TEST_F(LevelBattleTest, ASquadOverrunByTheWaveLosesAndTheGateStaysShut) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 #include "battle/GateCompletedController.h"
 #include "battle/LevelZombieManager.h"
@@ -13,6 +14,10 @@
 #include "battle_ui/GamePlayUI.h"
 #include "battle_ui/GameplayMenu.h"
 #include "battle_ui/TryCharacterPopup.h"
+#include "battle_ui/LosePopup.h"
+#include "battle_ui/NewUnlockItemPopup.h"
+#include "battle_ui/RevivePopup.h"
+#include "battle_ui/WinPopup.h"
 #include "battle_ui/UseItemIngameSlotController.h"
 #include "combat/ZombieBase.h"
 #include "data/GameData.h"
@@ -24,11 +29,13 @@
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/flow/SceneLoadManager.h"
 #include "framework/ui/CanvasManager.h"
+#include "framework/ui/GlobalUIInfo.h"
 
 namespace {
 
@@ -131,16 +138,12 @@ void AutoplayDriver::Frame() {
     ReportProgress();
     if (level_.ended) {
         Hold(battle->joystick.get(), {});
-        if (!level_.leaving && engine_.clock().time() - level_.endedAt >= kAfterEndSeconds) {
-            level_.leaving = true;
-            EndLevel();
-        }
+        if (!level_.leaving) PressPopups();
         return;
     }
     if (battle->isWin || battle->isLose) {
         level_.ended = true;
         level_.won = battle->isWin;
-        level_.endedAt = engine_.clock().time();
         Milestone(level_.won ? "win" : "lose");
         (level_.won ? won_ : lost_) += 1;
         return;
@@ -280,10 +283,61 @@ void AutoplayDriver::Hold(engine::Joystick* stick, engine::Vec2 direction) {
     input.InjectPointerMove(at, kFinger);
 }
 
-void AutoplayDriver::EndLevel() {
-    if (level_.won) {
-        // What the win popup's continue does: the next level is saved.
-        if (GameData* data = GameData::I()) data->SetCurrentLevel(data->CurrentLevel() + 1);
+namespace {
+
+// A button a player could press now: shown, interactable, and its popup
+// open and not covered by its own opening or closing animation.
+bool Pressable(const engine::Button* button, const BaseUIPopup& popup) {
+    if (!button || !button->gameObject().activeInHierarchy() || !button->interactable()) return false;
+    if (popup.closing()) return false;  // still animating
+    return !popup.blockClickObj || !popup.blockClickObj->activeInHierarchy();
+}
+
+template <class T>
+T* OpenPopup(std::string_view identifier) {
+    return dynamic_cast<T*>(CanvasManager::IsSpecificUIShown(identifier));
+}
+
+}  // namespace
+
+void AutoplayDriver::PressPopups() {
+    if (auto* unlock = OpenPopup<NewUnlockItemPopup>(GlobalUIInfo::NewUnlockItemPopup)) {
+        if (!level_.claimed && Pressable(unlock->claimButton.get(), *unlock)) {
+            level_.claimed = true;
+            Milestone("new-unlock popup: claim");
+            unlock->claimButton->onClick.Invoke();
+        }
+        return;
     }
-    if (SceneLoadManager::Exists()) SceneLoadManager::Instance()->LoadSceneHome();
+    if (level_.won) {
+        auto* win = OpenPopup<WinPopup>(GlobalUIInfo::WinPopup);
+        if (!win) return;
+        if (!level_.sawWinPopup) {
+            // Seen in the frame after it opened, long before its fly-in pays.
+            level_.sawWinPopup = true;
+            const GameData* data = GameData::I();
+            winReward_ = {true, win->coinWin, win->diamondWin, data ? data->Coin() : 0, data ? data->Diamond() : 0};
+            Milestone("win popup: " + std::to_string(win->coinWin) + " coins, " + std::to_string(win->diamondWin) +
+                      " diamonds");
+        }
+        if (!Pressable(win->loseItBtn.get(), *win)) return;
+        level_.leaving = true;
+        Milestone("win popup: continue");
+        win->loseItBtn->onClick.Invoke();
+        return;
+    }
+    if (auto* revive = OpenPopup<RevivePopup>(GlobalUIInfo::RevivePopup)) {
+        if (!level_.declined && Pressable(revive->closeBtn.get(), *revive)) {
+            level_.declined = true;
+            Milestone("revive popup: no thanks");
+            revive->closeBtn->onClick.Invoke();
+        }
+        return;
+    }
+    if (auto* lose = OpenPopup<LosePopup>(GlobalUIInfo::LosePopup)) {
+        if (!Pressable(lose->replayButton.get(), *lose)) return;
+        level_.leaving = true;
+        Milestone("lose popup: replay");
+        lose->replayButton->onClick.Invoke();
+    }
 }

@@ -8,13 +8,15 @@
 // logs the battle's milestones with their game times (level loaded, play,
 // waves, boss, gate open, win or lose).
 //
-// Until the battle popups exist, it also does what their buttons would: a
-// won level is recorded (the saved level advances by one, as the win
-// popup's continue does) and the play scene is loaded again for the next
-// level; a lost one is played again.
+// When a level ends it presses the end-of-battle popups' own buttons, once
+// each is ready: the win popup's continue (its "No thanks", shown when the
+// reward has flown in) after noting what the popup pays, the revive popup's
+// decline once it shows, the new-unlock popup's claim and the lose popup's
+// replay. The popups then pay, save and reload the play scene themselves.
 //
 // It lives beside the engine, not in a scene, and looks at the game once a
 // frame from the input phase. Main thread only.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,6 @@ class Joystick;
 
 class AutoplayDriver {
 public:
-    static constexpr double kAfterEndSeconds = 2.5;  // game s from Win/Lose to the next level
     static constexpr float kReachWave = 1.0f;         // steer into a wave area until this close
     static constexpr int kPressSettleFrames = 3;      // frames a press takes to reach the stick
     static constexpr float kKeepAway = 4.5f;          // backs off from a zombie this close
@@ -40,6 +41,14 @@ public:
 
     int levelsWon() const { return won_; }
     int levelsLost() const { return lost_; }
+    // What the last win popup showed as its reward, and the coin and
+    // diamond balances when it opened (before it paid anything).
+    struct WinReward {
+        bool seen = false;
+        int64_t coins = 0, diamonds = 0;
+        int64_t coinsBefore = 0, diamondsBefore = 0;
+    };
+    const WinReward& lastWinReward() const { return winReward_; }
     // Every milestone line so far (also logged).
     const std::vector<std::string>& milestones() const { return milestones_; }
 
@@ -58,9 +67,11 @@ private:
         bool gateOpen = false;
         bool atGate = false;
         bool ended = false;
-        double endedAt = 0;
         bool won = false;
-        bool leaving = false;  // the next load was asked for
+        bool leaving = false;  // the button that reloads the scene was pressed
+        bool sawWinPopup = false;
+        bool declined = false;
+        bool claimed = false;
         bool shooting = false;
         double lastItemAt = -1e9;
     };
@@ -75,7 +86,8 @@ private:
     void UseItems();
     // Holds the joystick towards `direction` (zero: lets go).
     void Hold(engine::Joystick* stick, engine::Vec2 direction);
-    void EndLevel();
+    // Presses the end-of-battle popups' buttons (see the header comment).
+    void PressPopups();
 
     engine::Engine& engine_;
     int hook_ = -1;
@@ -85,5 +97,6 @@ private:
     bool fingerDown_ = false;
     int framesPressed_ = 0;  // frames since the finger went down
     engine::Vec2 fingerAt_;
+    WinReward winReward_;
     std::vector<std::string> milestones_;
 };

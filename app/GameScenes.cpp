@@ -19,6 +19,10 @@
 #include "battle_ui/GameplayMenu.h"
 #include "battle_ui/GameplayMenuTemplate.h"
 #include "battle_ui/TryCharacterPopupTemplate.h"
+#include "battle_ui/LosePopupTemplate.h"
+#include "battle_ui/NewUnlockItemPopupTemplate.h"
+#include "battle_ui/RevivePopupTemplate.h"
+#include "battle_ui/WinPopupTemplate.h"
 #include "combat/BossTemplates.h"
 #include "combat/DroneTemplates.h"
 #include "combat/ShotTemplates.h"
@@ -279,6 +283,10 @@ void RegisterGameScenes(engine::Engine& engine) {
     GameplayMenuTemplate::Register(engine);
     BuyItemPopupTemplate::Register(engine);
     RegisterTryCharacterPopupTemplate(engine);
+    WinPopupTemplate::Register(engine);
+    RevivePopupTemplate::Register(engine);
+    LosePopupTemplate::Register(engine);
+    NewUnlockItemPopupTemplate::Register(engine);
     AchievementTemplates::Register(engine.templates());
     AddItemEffectTemplates::Register(engine.templates());
     // The squad, its shots and its enemies.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,11 @@ protected:
         const auto frames = static_cast<long>(seconds * 60);
         for (long i = 0; i < frames && !done(); ++i) eng().step(1.0f / 60);
     }
+    static int Count(const std::vector<std::string>& lines, const std::string& text) {
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find(text) != std::string::npos;
+        }));
+    }
     // Index of the first milestone containing `text`, or -1.
     static int Find(const std::vector<std::string>& lines, const std::string& text) {
         for (size_t i = 0; i < lines.size(); ++i)
@@ -38,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(AutoplayTest, AFreshPlayerWinsLevelOneAndTheSaveRecordsIt) {
+TEST_F(AutoplayTest, AFreshPlayerWinsLevelOneIsPaidByTheWinPopupAndStartsLevelTwo) {
     auto driver = std::make_unique<AutoplayDriver>(eng());
     eng().scenes().LoadScene("Spl");
     RunUntil([&] { return driver->levelsWon() + driver->levelsLost() > 0; }, 300);
@@ -56,11 +62,30 @@ TEST_F(AutoplayTest, AFreshPlayerWinsLevelOneAndTheSaveRecordsIt) {
     EXPECT_LT(wave, gate);
     EXPECT_LT(gate, win);
     EXPECT_EQ(Find(lines, "lose"), -1);
-    // The next level is on the way; the save holds it across a restart.
-    RunUntil([] { return false; }, 5);
+    // The win popup pays its reward, its continue loads the next level, and
+    // the driver starts it.
+    RunUntil([&] { return Count(driver->milestones(), "play started") >= 2; }, 90);
+    const std::vector<std::string> after = driver->milestones();
+    const int shown = Find(after, "win popup: ");
+    const int pressed = Find(after, "win popup: continue");
+    const int next = Find(after, "level 2 loaded");
+    EXPECT_EQ(Count(after, "play started"), 2);
+    EXPECT_LT(next, static_cast<int>(after.size()) - 1);  // its play followed
+    ASSERT_GE(shown, 0);
+    EXPECT_LT(win, shown);
+    EXPECT_LT(shown, pressed);
+    EXPECT_LT(pressed, next);
+    const AutoplayDriver::WinReward reward = driver->lastWinReward();
+    ASSERT_TRUE(reward.seen);
+    EXPECT_GT(reward.coins, 0);
     ASSERT_NE(GameData::I(), nullptr);
     EXPECT_EQ(GameData::I()->CurrentLevel(), 1);
     EXPECT_GE(GameData::I()->LevelUnlocked(), 0);
+    const int64_t coins = reward.coinsBefore + reward.coins;
+    const int64_t diamonds = reward.diamondsBefore + reward.diamonds;
+    EXPECT_EQ(GameData::I()->Coin(), coins);
+    EXPECT_EQ(GameData::I()->Diamond(), diamonds);
+    // The save holds the level and the payment across a restart.
     driver.reset();  // it hooks the engine that goes now
     MakeEngine();
     RegisterGameScenes(eng());
@@ -68,6 +93,8 @@ TEST_F(AutoplayTest, AFreshPlayerWinsLevelOneAndTheSaveRecordsIt) {
     RunUntil([] { return GameData::I() != nullptr; }, 5);
     ASSERT_NE(GameData::I(), nullptr);
     EXPECT_EQ(GameData::I()->CurrentLevel(), 1);
+    EXPECT_EQ(GameData::I()->Coin(), coins);
+    EXPECT_EQ(GameData::I()->Diamond(), diamonds);
 }
 
 TEST_F(AutoplayTest, TheDriverDeclinesTheCharacterTrialAndPlaysTheLevel) {

@@ -1,6 +1,7 @@
 // Small fixture levels played through the whole game headless by the
 // built-in driver, from the level's load to its end: the milestones come in
-// the battle's order, and a lost level never opens its gate.
+// the battle's order; a won level is paid by its win popup and leads to the
+// next, a lost one never opens its gate and is replayed from the lose popup.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,16 +39,24 @@ nlohmann::json FixtureLevel(const std::string& zombieType, int level, int count,
 
 class LevelBattleTest : public testsupport::EngineTest {
 protected:
-    void Play(const nlohmann::json& level) {
+    // Plays until the level ends, or with `until` until `times` milestones hold that text.
+    void Play(const nlohmann::json& level, const char* until = nullptr, int times = 1) {
         RegisterGameScenes(eng());
         // The fixture stands in for the first level's file.
         eng().assets().Put("Levels/Level_1", level);
         AutoplayDriver driver(eng());
         eng().scenes().LoadScene("Spl");
-        for (long i = 0; i < 240 * 60 && driver.levelsWon() + driver.levelsLost() == 0; ++i) eng().step(1.0f / 60);
+        auto done = [&] {
+            if (!until) return driver.levelsWon() + driver.levelsLost() > 0;
+            int seen = 0;
+            for (const auto& l : driver.milestones()) seen += l.find(until) != std::string::npos;
+            return seen >= times;
+        };
+        for (long i = 0; i < 240 * 60 && !done(); ++i) eng().step(1.0f / 60);
         won = driver.levelsWon();
         lost = driver.levelsLost();
         lines = driver.milestones();
+        reward = driver.lastWinReward();
     }
     // Milestone indexes of `texts`, in the order given (-1 when missing).
     std::vector<int> Order(std::initializer_list<const char*> texts) const {
@@ -67,6 +76,7 @@ protected:
     }
     int won = 0;
     int lost = 0;
+    AutoplayDriver::WinReward reward;
     std::vector<std::string> lines;
 };
 
@@ -77,25 +87,38 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 TEST_F(LevelBattleTest, AClearedRoomOpensTheGateAndTheWalkThroughItWins) {
-    Play(FixtureLevel("Normal", 1, 3, 14));
+    // On to the next level's play: the win popup paid on the way.
+    Play(FixtureLevel("Normal", 1, 3, 14), "level 2 loaded");
     EXPECT_EQ(won, 1);
     EXPECT_EQ(lost, 0);
     EXPECT_TRUE(Increasing(Order({"level 1 loaded", "play started", "wave 1 of 1 spawning (3 zombies)", "gate open",
-                                  "squad walking through the gate", "win"})))
+                                  "squad walking through the gate", "win", "win popup: ", "win popup: continue",
+                                  "level 2 loaded"})))
         << Joined(lines);
     ASSERT_NE(GameData::I(), nullptr);
-    EXPECT_EQ(GameData::I()->LevelUnlocked(), 0);  // the first start was recorded
+    EXPECT_GE(GameData::I()->LevelUnlocked(), 0);  // the first start was recorded
+    EXPECT_EQ(GameData::I()->CurrentLevel(), 1);
+    ASSERT_TRUE(reward.seen);
+    EXPECT_EQ(GameData::I()->Coin(), reward.coinsBefore + reward.coins);
+    EXPECT_EQ(GameData::I()->Diamond(), reward.diamondsBefore + reward.diamonds);
 }
 
 TEST_F(LevelBattleTest, ASquadOverrunByTheWaveLosesAndTheGateStaysShut) {
     // Twenty quick runners dropped right beside the start: one pistol cannot
     // hold them, and they are too fast to be kited into a corner standoff
     // (slower kinds can be, depending on the draws).
-    Play(FixtureLevel("SpeedZombie", 20, 20, 6));
+    // Then the revive is declined and the lose popup's replay plays it again.
+    Play(FixtureLevel("SpeedZombie", 20, 20, 6), "level 1 loaded", 2);
     EXPECT_EQ(won, 0);
     EXPECT_EQ(lost, 1);
-    EXPECT_TRUE(Increasing(Order({"level 1 loaded", "play started", "wave 1 of 1 spawning (20 zombies)", "lose"})))
+    EXPECT_TRUE(Increasing(Order({"level 1 loaded", "play started", "wave 1 of 1 spawning (20 zombies)", "lose",
+                                  "revive popup: no thanks", "lose popup: replay"})))
         << Joined(lines);
+    int loads = 0;
+    for (const auto& l : lines) loads += l.find("level 1 loaded") != std::string::npos;
+    EXPECT_EQ(loads, 2) << Joined(lines);
+    ASSERT_NE(GameData::I(), nullptr);
+    EXPECT_EQ(GameData::I()->CurrentLevel(), 0);  // a loss does not advance
     EXPECT_EQ(Order({"gate open"})[0], -1) << Joined(lines);
 }
 

@@ -1,0 +1,65 @@
+#include "battle_ui/NewUnlockItemPopupTemplate.h"
+
+#include <string>
+
+#include "battle_ui/NewUnlockItemPopup.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Templates.h"
+#include "engine/World.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/audio/ButtonSound.h"
+#include "framework/ui/FrameworkTemplates.h"
+
+using engine::RectTransform;
+using FrameworkTemplates::MakeButton;
+using FrameworkTemplates::MakeLabel;
+
+namespace {
+
+engine::GameObject* Build(engine::World& w) {
+    RectTransform* root = RectTransform::Create(w, "NewUnlockItemPopup");
+    root->Stretch();
+    engine::GameObject& go = root->gameObject();
+    auto* group = go.AddComponent<engine::CanvasGroup>();
+    auto* animator = go.AddComponent<engine::Animator>();
+    animator->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
+    animator->AddState("OpenPopup", FrameworkTemplates::PopupOpenClip());
+    animator->AddState("ClosePopup", FrameworkTemplates::PopupCloseClip());
+    animator->SetEnabled(false);
+    auto* popup = go.AddComponent<NewUnlockItemPopup>();
+    popup->_UILayer = eUILayer::Popup;
+    popup->animator = animator;
+    popup->canvasGroup = group;
+
+    RectTransform* dim = RectTransform::Create(w, "Dim", &root->transform());
+    dim->Stretch();
+    dim->gameObject().AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.6f});
+
+    RectTransform* panel = RectTransform::Create(w, "Panel", &root->transform());
+    panel->SetSizeDelta({700, 820});
+    panel->gameObject().AddComponent<engine::Image>();
+    engine::Transform& p = panel->transform();
+    MakeLabel(w, p, "Title", {0, 330}, {640, 100}, 60, "NEW SKIN!");
+    RectTransform* figure = RectTransform::Create(w, "Character", &p);
+    figure->SetSizeDelta({360, 360});
+    figure->SetAnchoredPosition({0, 60});
+    popup->characterSkeleton = figure->gameObject().AddComponent<engine::SkeletonGraphic>();
+    engine::Button* claim = MakeButton(w, p, "ClaimButton", {0, -300}, {380, 120}, "Claim");
+    claim->gameObject().AddComponent<ButtonSound>();
+    popup->claimButton = claim;
+
+    popup->blockClickObj = FrameworkTemplates::MakeClickBlocker(w, &root->transform());
+    return &go;
+}
+
+}  // namespace
+
+void NewUnlockItemPopupTemplate::Register(engine::Engine& engine) {
+    engine.templates().Register(std::string(kPath), Build);
+}

@@ -24,23 +24,10 @@ using FrameworkTemplates::MakeLabel;
 namespace {
 
 engine::GameObject* Build(engine::World& w) {
-    RectTransform* root = RectTransform::Create(w, "LosePopup");
-    root->Stretch();
-    engine::GameObject& go = root->gameObject();
-    auto* group = go.AddComponent<engine::CanvasGroup>();
-    auto* animator = go.AddComponent<engine::Animator>();
-    animator->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
-    animator->AddState("OpenPopup", FrameworkTemplates::PopupOpenClip());
-    animator->AddState("ClosePopup", FrameworkTemplates::PopupCloseClip());
-    animator->SetEnabled(false);
-    auto* popup = go.AddComponent<LosePopup>();
-    popup->_UILayer = eUILayer::Popup;
-    popup->animator = animator;
-    popup->canvasGroup = group;
-
-    RectTransform* dim = RectTransform::Create(w, "Dim", &root->transform());
-    dim->Stretch();
-    dim->gameObject().AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.6f});
+    auto* popup = FrameworkTemplates::MakePopupRoot<LosePopup>(w, "LosePopup");
+    engine::GameObject& go = popup->gameObject();
+    auto* root = go.GetComponent<RectTransform>();
+    FrameworkTemplates::MakeDim(w, root->transform());
 
     RectTransform* panel = RectTransform::Create(w, "Panel", &root->transform());
     panel->SetSizeDelta({760, 900});

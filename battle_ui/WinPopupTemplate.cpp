@@ -56,24 +56,11 @@ void Bands(engine::World& w, engine::Transform& bar) {
 }
 
 engine::GameObject* Build(engine::World& w) {
-    RectTransform* root = RectTransform::Create(w, "WinPopup");
-    root->Stretch();
-    engine::GameObject& go = root->gameObject();
-    auto* group = go.AddComponent<engine::CanvasGroup>();
-    auto* animator = go.AddComponent<engine::Animator>();
-    animator->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
-    animator->AddState("OpenPopup", FrameworkTemplates::PopupOpenClip());
-    animator->AddState("ClosePopup", FrameworkTemplates::PopupCloseClip());
-    animator->SetEnabled(false);
-    auto* popup = go.AddComponent<WinPopup>();
-    popup->_UILayer = eUILayer::Popup;
-    popup->animator = animator;
-    popup->canvasGroup = group;
+    auto* popup = FrameworkTemplates::MakePopupRoot<WinPopup>(w, "WinPopup");
+    engine::GameObject& go = popup->gameObject();
+    auto* root = go.GetComponent<RectTransform>();
     popup->timeMove = WinPopupTemplate::kArrowSpeed;
-
-    RectTransform* dim = RectTransform::Create(w, "Dim", &root->transform());
-    dim->Stretch();
-    dim->gameObject().AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.6f});
+    FrameworkTemplates::MakeDim(w, root->transform());
 
     RectTransform* panel = RectTransform::Create(w, "Panel", &root->transform());
     panel->SetSizeDelta({760, 1000});

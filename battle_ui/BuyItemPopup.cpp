@@ -162,9 +162,6 @@ void BuyItemPopup::Refuse(const std::string& why) {
     engine::Log::Warning(std::string(kTag) + why + "; closing");
     SetInteractable(priceBtn, false);
     SetInteractable(adsBtn, false);
-    // The opening may still be waiting for its animator; it must not play
-    // after the closing has begun.
-    StopSequence("WaitEnableOpenAnimator");
     CloseButtonClick();
 }
 

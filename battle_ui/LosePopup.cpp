@@ -49,8 +49,6 @@ void LosePopup::OnCreate() {
 }
 
 void LosePopup::OnShow() {
-    opened_ = false;
-    closeWhenOpened_ = false;
     ++offer_;
     xPending_ = false;
     xGranted_ = false;
@@ -123,14 +121,10 @@ void LosePopup::SetupEnable() {
 }
 
 void LosePopup::OnOpenEnd() {
-    opened_ = true;
     if (coinValue > 0) {
         engine::Transform* from = coinIconRect ? &coinIconRect->transform() : nullptr;
         reward_.FlyFrom(gameObject().world().engine(), from, nullptr, kFlyStartScale, {});
     }
-    if (!closeWhenOpened_) return;
-    closeWhenOpened_ = false;
-    BaseUIPopup::CloseAnimator();
 }
 
 void LosePopup::GetXRewardClick() {
@@ -200,10 +194,3 @@ void LosePopup::OnCloseEnd() {
     if (!loader->isLoading) loader->LoadSceneGamePlay();
 }
 
-void LosePopup::CloseAnimator() {
-    if (!opened_) {
-        closeWhenOpened_ = true;
-        return;
-    }
-    BaseUIPopup::CloseAnimator();
-}

@@ -79,11 +79,6 @@ public:
 
     const ShownReward& reward() const { return reward_; }
 
-    // A close asked for before the opening animation has ended waits for
-    // that end: the opening clip would otherwise replace the closing one and
-    // the popup would stay open.
-    void CloseAnimator() override;
-
 protected:
     // The coin fly-in.
     void OnOpenEnd() override;
@@ -91,8 +86,6 @@ protected:
     void OnCloseEnd() override;
 
 private:
-    bool opened_ = false;
-    bool closeWhenOpened_ = false;
     engine::Sequence WaitCharacterSkeleton();
 
     ShownReward reward_;

@@ -35,8 +35,6 @@ void NewUnlockItemPopup::OnCreate() {
 }
 
 void NewUnlockItemPopup::OnShow() {
-    opened_ = false;
-    closeWhenOpened_ = false;
     handedOn_ = false;
     BattlePopupServices::ShowBottomBanner();
     BaseUIPopup::OnShow();  // the opening animation
@@ -98,17 +96,3 @@ void NewUnlockItemPopup::OnCloseEnd() {
     CanvasManager::Push(next);
 }
 
-void NewUnlockItemPopup::CloseAnimator() {
-    if (!opened_) {
-        closeWhenOpened_ = true;
-        return;
-    }
-    BaseUIPopup::CloseAnimator();
-}
-
-void NewUnlockItemPopup::OnOpenEnd() {
-    opened_ = true;
-    if (!closeWhenOpened_) return;
-    closeWhenOpened_ = false;
-    BaseUIPopup::CloseAnimator();
-}

@@ -40,20 +40,11 @@ public:
     void SetSkinSkeleton();
     void ClaimButtonClick();
 
-    // A close asked for before the opening animation has ended waits for
-    // that end: the opening clip would otherwise replace the closing one and
-    // the popup would stay open.
-    void CloseAnimator() override;
-
 protected:
-    // The opening ended: a close asked for meanwhile starts now.
-    void OnOpenEnd() override;
     // Pops, then the win or the lose popup.
     void OnCloseEnd() override;
 
 private:
-    bool opened_ = false;
-    bool closeWhenOpened_ = false;
     bool bound_ = false;
     bool handedOn_ = false;
 };

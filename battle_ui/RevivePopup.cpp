@@ -38,8 +38,6 @@ void RevivePopup::OnCreate() {
 }
 
 void RevivePopup::OnShow() {
-    opened_ = false;
-    closeWhenOpened_ = false;
     ++offer_;
     decided_ = false;
     adPending_ = false;
@@ -167,17 +165,3 @@ void RevivePopup::GiveUpAction() {
     Pop();
 }
 
-void RevivePopup::CloseAnimator() {
-    if (!opened_) {
-        closeWhenOpened_ = true;
-        return;
-    }
-    BaseUIPopup::CloseAnimator();
-}
-
-void RevivePopup::OnOpenEnd() {
-    opened_ = true;
-    if (!closeWhenOpened_) return;
-    closeWhenOpened_ = false;
-    BaseUIPopup::CloseAnimator();
-}

@@ -64,20 +64,11 @@ public:
     bool decided() const { return decided_; }
     bool adPending() const { return adPending_; }
 
-    // A close asked for before the opening animation has ended waits for
-    // that end: the opening clip would otherwise replace the closing one and
-    // the popup would stay open.
-    void CloseAnimator() override;
-
 protected:
-    // The opening ended: a close asked for meanwhile starts now.
-    void OnOpenEnd() override;
     // Runs eventClose (the base pops afterwards).
     void OnCloseEnd() override;
 
 private:
-    bool opened_ = false;
-    bool closeWhenOpened_ = false;
     engine::Sequence CountDownTxt();
     void ShowCount();
     void ReviveAction();

@@ -69,8 +69,6 @@ void WinPopup::OnCreate() {
 }
 
 void WinPopup::OnShow() {
-    opened_ = false;
-    closeWhenOpened_ = false;
     ++offer_;
     x2Pending_ = false;
     x2Granted_ = false;
@@ -301,17 +299,3 @@ void WinPopup::NextLevel() {
     if (!loader->isLoading) loader->LoadSceneHome();
 }
 
-void WinPopup::CloseAnimator() {
-    if (!opened_) {
-        closeWhenOpened_ = true;
-        return;
-    }
-    BaseUIPopup::CloseAnimator();
-}
-
-void WinPopup::OnOpenEnd() {
-    opened_ = true;
-    if (!closeWhenOpened_) return;
-    closeWhenOpened_ = false;
-    BaseUIPopup::CloseAnimator();
-}

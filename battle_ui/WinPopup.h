@@ -109,20 +109,11 @@ public:
 
     const ShownReward& reward() const { return reward_; }
 
-    // A close asked for before the opening animation has ended waits for
-    // that end: the opening clip would otherwise replace the closing one and
-    // the popup would stay open.
-    void CloseAnimator() override;
-
 protected:
-    // The opening ended: a close asked for meanwhile starts now.
-    void OnOpenEnd() override;
     // Settles the reward, then NextLevel (the base pops afterwards).
     void OnCloseEnd() override;
 
 private:
-    bool opened_ = false;
-    bool closeWhenOpened_ = false;
     engine::Sequence CheckUiOnGameWin();
     engine::Sequence ShowLoseIt();
     void StartShowLoseIt();

@@ -1,5 +1,7 @@
 #include "framework/ui/BaseUIPopup.h"
 
+#include <utility>
+
 #include "engine/GameObject.h"
 #include "engine/Operations.h"
 #include "engine/ui/Animator.h"
@@ -30,12 +32,18 @@ void BaseUIPopup::OnHide() {
     // end call that hides the blocker will not come, so it goes now.
     ShowBlocker(false);
     closing_ = false;
+    opening_ = false;
+    openClipPlaying_ = false;
+    closeAfterOpen_ = false;
     BaseUIMenu::OnHide();
 }
 
 void BaseUIPopup::OpenAnimator() {
     (void)kRegistered;
     closing_ = false;
+    closeAfterOpen_ = false;
+    openClipPlaying_ = false;
+    opening_ = true;
     StopSequence("WaitEnableOpenAnimator");
     if (!animator) {
         if (canvasGroup) canvasGroup->SetAlpha(1);
@@ -48,6 +56,17 @@ void BaseUIPopup::OpenAnimator() {
 }
 
 void BaseUIPopup::CloseAnimator() {
+    // An opening clip already playing would replace a closing one started
+    // meanwhile and the popup would stay open: the close waits for its end.
+    // An opening still waiting for its animator is simply called off.
+    if (opening_ && openClipPlaying_) {
+        closeAfterOpen_ = true;
+        return;
+    }
+    if (opening_) {
+        StopSequence("WaitEnableOpenAnimator");
+        opening_ = false;
+    }
     closing_ = true;
     StopSequence("WaitEnableCloseAnimator");
     if (!animator) {
@@ -64,6 +83,7 @@ engine::Sequence BaseUIPopup::WaitEnableOpenAnimator() {
     co_await engine::Wait::Until([this] { return !animator || animator->reportedEnabled(); });
     if (canvasGroup) canvasGroup->SetAlpha(1);
     if (animator) animator->Play(openStateName, 0, 0);
+    openClipPlaying_ = true;
     OnOpenPlayed();
 }
 
@@ -80,9 +100,12 @@ void BaseUIPopup::ShowBlocker(bool show) {
 void BaseUIPopup::StartEventAnimOpenPopup() { ShowBlocker(true); }
 
 void BaseUIPopup::EndEventAnimOpenPopup() {
+    opening_ = false;
+    openClipPlaying_ = false;
     ShowBlocker(false);
     if (animator) animator->SetEnabled(false);
     OnOpenEnd();
+    if (std::exchange(closeAfterOpen_, false)) CloseAnimator();
 }
 
 void BaseUIPopup::StartEventAnimClosePopup() { ShowBlocker(true); }

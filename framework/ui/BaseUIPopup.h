@@ -17,7 +17,9 @@
 // animator disabled, `OnOpenEnd`).
 //
 // Closing: CloseAnimator (the close button, the back key, a popup's own
-// step) restarts "WaitEnableCloseAnimator": enable the animator, wait until
+// step) waits for the end of an opening clip that is playing (it would
+// otherwise replace the closing one and the popup would stay open), calls
+// off an opening still waiting for its animator, then restarts "WaitEnableCloseAnimator": enable the animator, wait until
 // it reports enabled, play `closeStateName` ("ClosePopup"). The clip calls
 // StartEventAnimClosePopup (blocker shown) and EndEventAnimClosePopup
 // (blocker hidden, animator disabled, `OnCloseEnd`, and last Pop(), which
@@ -71,6 +73,8 @@ public:
 
     // Between CloseAnimator and the next opening (or the popup's hiding).
     bool closing() const { return closing_; }
+    // Between OpenAnimator and the end of the opening clip.
+    bool opening() const { return opening_; }
 
 protected:
     // The popup's own steps: after the opening state was played, at the end
@@ -85,4 +89,7 @@ private:
     void ShowBlocker(bool show);
 
     bool closing_ = false;
+    bool opening_ = false;
+    bool openClipPlaying_ = false;
+    bool closeAfterOpen_ = false;
 };

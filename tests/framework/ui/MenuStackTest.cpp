@@ -432,6 +432,33 @@ TEST_F(MenuStackTest, PopupOpensAndClosesOnRealTimeAtTimeScaleZero) {
     EXPECT_EQ(eng().clock().time(), gameTime);  // no game time passed
 }
 
+TEST_F(MenuStackTest, ACloseDuringTheOpeningIsNeverLost) {
+    struct Case {
+        const char* name;
+        int framesBeforeClose;  // 0: in the frame of the push, before the clip plays
+        Lines log;
+    };
+    const Case cases[] = {
+        // Called off before the opening clip plays: it never plays.
+        {"with the push", 0, {"close start", "close end", "hide"}},
+        // Halfway through the opening clip: the close follows its end.
+        {"halfway through", 9, {"open start", "open end", "close start", "close end", "hide"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gLog.clear();
+        auto* popup = dynamic_cast<RecordingPopup*>(CanvasManager::Push("Test/RecordingPopup"));
+        ASSERT_NE(popup, nullptr);
+        Frames(c.framesBeforeClose);
+        popup->CloseAnimator();
+        Run(1);
+        EXPECT_EQ(gLog, c.log);
+        EXPECT_FALSE(popup->gameObject().activeSelf());
+        EXPECT_FALSE(popup->blockClickObj->activeSelf());
+        EXPECT_EQ(CanvasManager::GetUIStackCount(eUILayer::Popup), 0);
+    }
+}
+
 TEST_F(MenuStackTest, APopupClosedMidAnimationDropsItsBlocker) {
     auto* popup = dynamic_cast<RecordingPopup*>(CanvasManager::Push("Test/RecordingPopup"));
     ASSERT_NE(popup, nullptr);

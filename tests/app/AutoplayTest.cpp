@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "AutoplayDriver.h"
 #include "GameScenes.h"
@@ -95,6 +98,31 @@ TEST_F(AutoplayTest, AFreshPlayerWinsLevelOneIsPaidByTheWinPopupAndStartsLevelTw
     EXPECT_EQ(GameData::I()->CurrentLevel(), 1);
     EXPECT_EQ(GameData::I()->Coin(), coins);
     EXPECT_EQ(GameData::I()->Diamond(), diamonds);
+
+    // The local analytics record holds the levels' start and end, in order,
+    // with their parameters.
+    std::ifstream record(folder_ / "data" / "analytics.jsonl");
+    ASSERT_TRUE(record) << "no analytics record in the data folder";
+    std::vector<std::string> events;
+    for (std::string line; std::getline(record, line);) {
+        const nlohmann::json entry = nlohmann::json::parse(line, nullptr, false);
+        if (entry.is_discarded() || entry.value("kind", "") != "event") continue;
+        const std::string name = entry.value("name", "");
+        if (name != "world_start" && name != "world_end") continue;
+        std::string text = name;
+        for (const auto& [key, value] : entry["params"].items()) text += " " + key + "=" + value.dump();
+        events.push_back(text);
+    }
+    auto at = [&](const std::string& text) {
+        const auto it = std::find(events.begin(), events.end(), text);
+        return it == events.end() ? -1 : static_cast<int>(it - events.begin());
+    };
+    const int start1 = at("world_start start_world_id=1");
+    const int end1 = at("world_end end_world_id=1 end_world_result_win=1");
+    const int start2 = at("world_start start_world_id=2");
+    EXPECT_GE(start1, 0);
+    EXPECT_GT(end1, start1);
+    EXPECT_GT(start2, end1);
 }
 
 TEST_F(AutoplayTest, TheDriverDeclinesTheCharacterTrialAndPlaysTheLevel) {

@@ -52,9 +52,7 @@ engine::GameObject* BuildBuyItemPopup(engine::World& w) {
     // Takes the taps beside the panel, so nothing of the battle below reacts.
     FrameworkTemplates::MakeDim(w, root->transform());
 
-    RectTransform* panel = RectTransform::Create(w, "Panel", &root->transform());
-    panel->SetSizeDelta({720, 760});
-    panel->gameObject().AddComponent<engine::Image>()->SetColor({0.12f, 0.15f, 0.25f, 1});
+    RectTransform* panel = FrameworkTemplates::MakePanel(w, root->transform(), {720, 760});
     engine::Transform& p = panel->transform();
     MakeLabel(w, p, "Title", {0, 300}, {600, 90}, 56, "GET MORE");
     popup->itemIconImage = Picture(w, p, "ItemIcon", {220, 220}, {0, 110}, "");

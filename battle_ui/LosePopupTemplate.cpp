@@ -29,10 +29,8 @@ engine::GameObject* Build(engine::World& w) {
     auto* root = go.GetComponent<RectTransform>();
     FrameworkTemplates::MakeDim(w, root->transform());
 
-    RectTransform* panel = RectTransform::Create(w, "Panel", &root->transform());
-    panel->SetSizeDelta({760, 900});
+    RectTransform* panel = FrameworkTemplates::MakePanel(w, root->transform(), {760, 900});
     panel->SetAnchoredPosition({0, 80});
-    panel->gameObject().AddComponent<engine::Image>();
     popup->panelContent = &panel->gameObject();
     engine::Transform& p = panel->transform();
     MakeLabel(w, p, "Title", {0, 370}, {700, 100}, 64, "DEFEAT");

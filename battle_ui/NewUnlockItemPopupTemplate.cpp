@@ -28,9 +28,7 @@ engine::GameObject* Build(engine::World& w) {
     auto* root = go.GetComponent<RectTransform>();
     FrameworkTemplates::MakeDim(w, root->transform());
 
-    RectTransform* panel = RectTransform::Create(w, "Panel", &root->transform());
-    panel->SetSizeDelta({700, 820});
-    panel->gameObject().AddComponent<engine::Image>();
+    RectTransform* panel = FrameworkTemplates::MakePanel(w, root->transform(), {700, 820});
     engine::Transform& p = panel->transform();
     MakeLabel(w, p, "Title", {0, 330}, {640, 100}, 60, "NEW SKIN!");
     RectTransform* figure = RectTransform::Create(w, "Character", &p);

@@ -28,9 +28,7 @@ engine::GameObject* Build(engine::World& w) {
     auto* root = go.GetComponent<RectTransform>();
     FrameworkTemplates::MakeDim(w, root->transform());
 
-    RectTransform* panel = RectTransform::Create(w, "Panel", &root->transform());
-    panel->SetSizeDelta({700, 760});
-    panel->gameObject().AddComponent<engine::Image>();
+    RectTransform* panel = FrameworkTemplates::MakePanel(w, root->transform(), {700, 760});
     engine::Transform& p = panel->transform();
     MakeLabel(w, p, "Title", {0, 290}, {640, 100}, 60, "REVIVE?");
     popup->txt_CountDown = MakeLabel(w, p, "CountDown", {0, 110}, {300, 200}, 160, "");

@@ -41,9 +41,7 @@ engine::GameObject* BuildTryCharacterPopup(engine::World& w) {
     auto* root = go.GetComponent<RectTransform>();
     FrameworkTemplates::MakeDim(w, root->transform());
 
-    RectTransform* panel = RectTransform::Create(w, "Panel", &root->transform());
-    panel->SetSizeDelta({760, 1000});
-    panel->gameObject().AddComponent<engine::Image>();
+    RectTransform* panel = FrameworkTemplates::MakePanel(w, root->transform(), {760, 1000});
     engine::Transform& p = panel->transform();
     MakeLabel(w, p, "Title", {0, 420}, {700, 90}, 56, "TRY A NEW HERO");
     MakeLabel(w, p, "Message", {0, 330}, {700, 70}, 34, "Take this hero into the level!");

@@ -62,9 +62,7 @@ engine::GameObject* Build(engine::World& w) {
     popup->timeMove = WinPopupTemplate::kArrowSpeed;
     FrameworkTemplates::MakeDim(w, root->transform());
 
-    RectTransform* panel = RectTransform::Create(w, "Panel", &root->transform());
-    panel->SetSizeDelta({760, 1000});
-    panel->gameObject().AddComponent<engine::Image>();
+    RectTransform* panel = FrameworkTemplates::MakePanel(w, root->transform(), {760, 1000});
     engine::Transform& p = panel->transform();
     MakeLabel(w, p, "Title", {0, 420}, {700, 100}, 64, "VICTORY");
     popup->txt_SuvialTime = MakeLabel(w, p, "SurvivalTime", {-170, 320}, {320, 60}, 36, "");

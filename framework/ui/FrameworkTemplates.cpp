@@ -39,6 +39,13 @@ PopupParts MakePopupParts(engine::World& world, std::string name) {
     return parts;
 }
 
+RectTransform* MakePanel(engine::World& world, engine::Transform& parent, Vec2 size) {
+    RectTransform* panel = RectTransform::Create(world, "Panel", &parent);
+    panel->SetSizeDelta(size);
+    panel->gameObject().AddComponent<engine::Image>()->SetColor({0.12f, 0.15f, 0.25f, 1});
+    return panel;
+}
+
 engine::Image* MakeDim(engine::World& world, engine::Transform& parent) {
     RectTransform* dim = RectTransform::Create(world, "Dim", &parent);
     dim->Stretch();
@@ -121,9 +128,7 @@ engine::GameObject* BuildSamplePopup(engine::World& world) {
     engine::GameObject& go = popup->gameObject();
     auto* root = go.GetComponent<RectTransform>();
     MakeDim(world, root->transform());
-    RectTransform* panel = RectTransform::Create(world, "Panel", &root->transform());
-    panel->SetSizeDelta({600, 400});
-    panel->gameObject().AddComponent<engine::Image>();
+    RectTransform* panel = MakePanel(world, root->transform(), {600, 400});
     popup->titleText = MakeLabel(world, panel->transform(), "Title", {0, 140}, {560, 80}, 48, "");
     popup->messageText = MakeLabel(world, panel->transform(), "Message", {0, 20}, {560, 140}, 32, "");
     engine::Button* close = MakeButton(world, panel->transform(), "CloseButton", {0, -140}, {240, 80}, "Close");
@@ -163,9 +168,7 @@ engine::GameObject* BuildDialog(engine::World& world) {
     canvas->SetSortingOrder(100);  // over the scene's canvas
     auto* dialog = go.AddComponent<Dialog>();
     FullScreen(world, "Dim", &root->transform())->gameObject().AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.6f});
-    RectTransform* panel = RectTransform::Create(world, "Panel", &root->transform());
-    panel->SetSizeDelta({700, 480});
-    panel->gameObject().AddComponent<engine::Image>();
+    RectTransform* panel = MakePanel(world, root->transform(), {700, 480});
     const DialogParts p = BuildDialogPanel(world, panel->transform());
     dialog->tileText = p.title;
     dialog->messageText = p.message;

@@ -72,6 +72,9 @@ Popup* MakePopupRoot(engine::World& world, std::string name) {
     popup->canvasGroup = parts.group;
     return popup;
 }
+// The popup's "Panel" (the child the open and close clips scale): a dark
+// card of `size` in the middle of `parent`, on which white labels read.
+engine::RectTransform* MakePanel(engine::World& world, engine::Transform& parent, engine::Vec2 size);
 // The see-through dark backdrop "Dim" over the whole screen under `parent`;
 // it takes the taps beside the panel.
 engine::Image* MakeDim(engine::World& world, engine::Transform& parent);

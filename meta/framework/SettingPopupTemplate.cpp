@@ -73,9 +73,7 @@ engine::GameObject* BuildSettingPopup(engine::World& w) {
     Bind(*outside, *popup, "CloseClick");
     popup->outsideCloseButton = outside;
 
-    RectTransform* panel = RectTransform::Create(w, "Panel", &root->transform());
-    panel->SetSizeDelta({760, 900});
-    panel->gameObject().AddComponent<engine::Image>();
+    RectTransform* panel = FrameworkTemplates::MakePanel(w, root->transform(), {760, 900});
     engine::Transform& p = panel->transform();
     MakeLabel(w, p, "Title", {0, 380}, {700, 90}, 56, "SETTINGS");
     popup->soundToggle = MakeToggleRow(w, p, "Sound", 240, "Sound");

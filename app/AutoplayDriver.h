@@ -1,6 +1,7 @@
 #pragma once
 // A small built-in player for `--autoplay`: it plays as a person would. On
-// the home content it presses Play; in the battle it holds the fire control
+// the home content it presses Play and declines the character trial; in the
+// battle it holds the fire control
 // and steers the on-screen joystick (as a finger would) towards the nearest
 // zombie, or, with none in sight, towards the next wave's area; with a
 // crowd close by it taps an item button that has stock; once the

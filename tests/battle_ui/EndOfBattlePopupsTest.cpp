@@ -51,6 +51,7 @@
 #include "services/TrackingManager.h"
 #include "support/RecordingAnalytics.h"
 #include "support/SquadArena.h"
+#include "support/HandAnsweredAds.h"
 
 namespace endpopupstest {
 
@@ -61,26 +62,7 @@ constexpr int64_t kWinMoney = 250;
 constexpr int64_t kLevelDiamonds = 2;
 constexpr double kFlyInDone = 6;  // real s after opening by which every win fly-in has ended
 
-// Ads whose answers the test gives by hand.
-class FakeAds : public AdsManager {
-public:
-    std::vector<ResultCallback> interstitials;
-    std::vector<AnalyticID::LocationTracking> interstitialPlaces;
-    std::vector<ResultCallback> rewards;
-    std::vector<AnalyticID::LocationTracking> rewardPlaces;
-    int bannerShows = 0;
-
-    void ShowAdsBanner(BannerPosition, AnalyticID::LocationTracking, const Tracking&) override { ++bannerShows; }
-    void HideAdsBanner() override {}
-    void ShowAdsInterstitial(ResultCallback cb, AnalyticID::LocationTracking place, const Tracking&) override {
-        interstitials.push_back(std::move(cb));
-        interstitialPlaces.push_back(place);
-    }
-    void ShowAdsReward(ResultCallback cb, AnalyticID::LocationTracking place, const Tracking&) override {
-        rewards.push_back(std::move(cb));
-        rewardPlaces.push_back(place);
-    }
-};
+using FakeAds = testsupport::HandAnsweredAds;
 
 // A menu that only records that it was opened.
 class ProbeMenu : public BaseUIMenu {};

@@ -50,24 +50,11 @@
 #include "services/ToastMgr.h"
 #include "services/TrackingManager.h"
 #include "support/EngineFixture.h"
+#include "support/HandAnsweredAds.h"
 
 namespace playscene {
 
-// Rewarded ads and banners whose answers the test gives by hand.
-class FakeAds : public AdsManager {
-public:
-    int bannerShows = 0;
-    int bannerHides = 0;
-    std::vector<ResultCallback> rewards;
-    std::vector<AnalyticID::LocationTracking> rewardPlaces;
-
-    void ShowAdsBanner(BannerPosition, AnalyticID::LocationTracking, const Tracking&) override { ++bannerShows; }
-    void HideAdsBanner() override { ++bannerHides; }
-    void ShowAdsReward(ResultCallback cb, AnalyticID::LocationTracking place, const Tracking&) override {
-        rewards.push_back(std::move(cb));
-        rewardPlaces.push_back(place);
-    }
-};
+using FakeAds = testsupport::HandAnsweredAds;
 
 // A small open level: the squad's start low on the map, its one wave's
 // trigger in the far corner (nothing spawns while the tests run), the gate

@@ -57,6 +57,7 @@
 #include "services/TrackingManager.h"
 #include "support/RecordingAnalytics.h"
 #include "support/EngineFixture.h"
+#include "support/HandAnsweredAds.h"
 
 namespace settingpopuptest {
 
@@ -86,27 +87,7 @@ public:
     void SetDataChanged(bool) override {}
 };
 
-// Ads whose answers the test gives by hand.
-class FakeAds : public AdsManager {
-public:
-    int bannerShows = 0;
-    int bannerHides = 0;
-    std::vector<ResultCallback> interstitials;
-    std::vector<AnalyticID::LocationTracking> interstitialPlaces;
-    std::vector<ResultCallback> rewards;
-    std::vector<AnalyticID::LocationTracking> rewardPlaces;
-
-    void ShowAdsBanner(BannerPosition, AnalyticID::LocationTracking, const Tracking&) override { ++bannerShows; }
-    void HideAdsBanner() override { ++bannerHides; }
-    void ShowAdsInterstitial(ResultCallback cb, AnalyticID::LocationTracking place, const Tracking&) override {
-        interstitials.push_back(std::move(cb));
-        interstitialPlaces.push_back(place);
-    }
-    void ShowAdsReward(ResultCallback cb, AnalyticID::LocationTracking place, const Tracking&) override {
-        rewards.push_back(std::move(cb));
-        rewardPlaces.push_back(place);
-    }
-};
+using FakeAds = testsupport::HandAnsweredAds;
 
 class SettingPopupTest : public testsupport::EngineTest {
 protected:

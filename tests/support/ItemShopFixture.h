@@ -42,6 +42,7 @@
 #include "services/ToastMgr.h"
 #include "services/TrackingManager.h"
 #include "support/EngineFixture.h"
+#include "support/HandAnsweredAds.h"
 #include "support/RecordingAnalytics.h"
 
 namespace itemshop {
@@ -58,21 +59,7 @@ inline ItemIngameInfo Item(ItemIngameType type, float seconds) {
     return {std::string(ToString(type)), type, "Sprites/Items/" + std::string(ToString(type)), seconds};
 }
 
-// Rewarded ads whose answers the test gives by hand.
-class FakeAds : public AdsManager {
-public:
-    int bannerShows = 0;
-    int bannerHides = 0;
-    std::vector<ResultCallback> rewards;
-    std::vector<AnalyticID::LocationTracking> rewardPlaces;
-
-    void ShowAdsBanner(BannerPosition, AnalyticID::LocationTracking, const Tracking&) override { ++bannerShows; }
-    void HideAdsBanner() override { ++bannerHides; }
-    void ShowAdsReward(ResultCallback cb, AnalyticID::LocationTracking place, const Tracking&) override {
-        rewards.push_back(std::move(cb));
-        rewardPlaces.push_back(place);
-    }
-};
+using FakeAds = testsupport::HandAnsweredAds;
 
 // Stands in for the store: remembers the parameters of every opening.
 class StoreProbe : public BaseUIPopup {

@@ -17,6 +17,7 @@
 #include "battle_ui/GamePlayUITemplate.h"
 #include "battle_ui/GameplayMenu.h"
 #include "battle_ui/GameplayMenuTemplate.h"
+#include "battle_ui/MissionIngamePopupTemplate.h"
 #include "combat/BossTemplates.h"
 #include "combat/DroneTemplates.h"
 #include "combat/ShotTemplates.h"
@@ -274,6 +275,7 @@ void BuildGamePlay(World& world) {
 void RegisterGameScenes(engine::Engine& engine) {
     RegisterFrameworkTemplates(engine);
     RegisterSettingPopupTemplate(engine);
+    RegisterMissionIngamePopupTemplate(engine);
     GameplayMenuTemplate::Register(engine);
     AchievementTemplates::Register(engine.templates());
     AddItemEffectTemplates::Register(engine.templates());

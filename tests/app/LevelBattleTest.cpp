@@ -99,4 +99,32 @@ TEST_F(LevelBattleTest, ASquadOverrunByTheWaveLosesAndTheGateStaysShut) {
     EXPECT_EQ(Order({"gate open"})[0], -1) << Joined(lines);
 }
 
+// A mission level: the room is cleared, but the gate waits for the mission;
+// the squad walks into its zone, the popup pauses the battle until its
+// continue, and only then is the mission counted and the gate opened.
+TEST_F(LevelBattleTest, AMissionLevelOpensItsGateOnlyOnceTheMissionIsDone) {
+    struct Case {
+        const char* kind;
+        const char* mission;
+    };
+    const Case cases[] = {
+        {"Mission", R"({"kind": "Mission", "at": [3, 10], "variant": "NormalFixer", "mission": "BookLabRoom"})"},
+        {"Rescue", R"({"kind": "Mission", "at": [3, 10], "variant": "Rescue", "character": "Archer"})"},
+        {"Dark", R"({"kind": "Mission", "at": [3, 10], "variant": "Electronic"})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TearDown();
+        SetUp();
+        nlohmann::json level = FixtureLevel("Normal", 1, 3, 14);
+        level["levelType"] = c.kind;
+        level["objects"] = nlohmann::json::array({nlohmann::json::parse(c.mission)});
+        Play(level);
+        EXPECT_EQ(won, 1);
+        EXPECT_EQ(lost, 0);
+        EXPECT_TRUE(Increasing(Order({"level 1 loaded", "play started", "mission done", "gate open", "win"})))
+            << Joined(lines);
+    }
+}
+
 }  // namespace

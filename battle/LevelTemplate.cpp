@@ -313,7 +313,15 @@ void BuildMission(World& world, GameObject& go, const LevelPlacedObject& o, Room
     waypoint->AddComponent<engine::WaypointMarker>();
     mission->waypoint = waypoint;
     go.SetActive(true);
-    if (room) room->listMissionInRoom.emplace_back(mission);
+    if (!room) return;
+    room->listMissionInRoom.emplace_back(mission);
+    // The room's missions are done one after the other: each completion
+    // activates the next one the room lists (the play start activates the
+    // first).
+    engine::Ref<RoomController> owner = room;
+    mission->AddCompletedEvent([owner] {
+        if (RoomController* r = owner.get()) r->ActiveNextMission();
+    });
 }
 
 void BuildObjects(World& world, GameObject& root, const LevelDefinition& level, PhaseManager& director) {

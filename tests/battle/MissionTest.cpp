@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/BuffHealthItemController.h"
+#include "battle/CoinIngameController.h"
 #include "battle/LevelFixture.h"
+#include "battle/PickupTemplates.h"
 #include "battle/MissionInLevelController.h"
 #include "battle/MissionIngameManager.h"
 #include "data/CharacterConfig.h"
@@ -22,6 +25,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "framework/pool/PoolingManager.h"
 
 namespace missiontest {
 
@@ -334,6 +338,33 @@ TEST_F(MissionTest, TheNearestMissionIsNoneWhenOneIsCloseAndOtherwiseTheNearest)
     EXPECT_EQ(manager->GetMissonNearest({0, 30}), nullptr);  // a is within 25
     manager->listRestMissionInLevelControl.clear();
     EXPECT_EQ(manager->GetMissonNearest({0, 0}), nullptr);
+}
+
+TEST_F(MissionTest, RewardPickupsComeOutOneEveryTenthOfASecondPerEntry) {
+    PickupTemplates::Register(eng().templates());
+    auto* pools = eng().world().CreateObject("PoolingManager")->AddComponent<PoolingManager>();
+    pools->gameObjectPoolingInfo = PickupTemplates::PoolEntries();
+    MissionInLevelController* m = AddMission(MissionType::NormalFixer, {6, 0});
+    auto count = [this]<class T>() {
+        int n = 0;
+        for (T* p : eng().world().FindObjectsOfType<T>()) n += p->gameObject().activeInHierarchy();
+        return n;
+    };
+    m->listReward = {{ItemIngameType::Coin, 3}, {ItemIngameType::BuffHeal, 2}, {ItemIngameType::Shield, 2}};
+    m->RewardCompletedMission();  // not set to reward: nothing
+    arena().Seconds(0.5);
+    EXPECT_EQ(count.operator()<CoinIngameController>(), 0);
+    m->isRewardCompleted = true;
+    m->RewardCompletedMission();
+    EXPECT_EQ(count.operator()<CoinIngameController>(), 1);
+    EXPECT_EQ(count.operator()<BuffHealthItemController>(), 1);
+    arena().Seconds(0.15);
+    EXPECT_EQ(count.operator()<CoinIngameController>(), 2);
+    EXPECT_EQ(count.operator()<BuffHealthItemController>(), 2);
+    arena().Seconds(0.5);
+    EXPECT_EQ(count.operator()<CoinIngameController>(), 3);
+    EXPECT_EQ(count.operator()<BuffHealthItemController>(), 2);
+    EXPECT_EQ(count.operator()<ItemIngameControllerBase>(), 5);  // the shields spawn nothing
 }
 
 }  // namespace missiontest

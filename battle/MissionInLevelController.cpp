@@ -303,7 +303,12 @@ void MissionInLevelController::CheckActionCompletedMission() {
         missionCompletedEvent.Invoke();
         return;
     }
-    CanvasManager::Push(kPopupId, PopupParameters());
+    if (CanvasManager::Push(kPopupId, PopupParameters())) return;
+    // Without its popup the mission would never be counted and the level
+    // could not end.
+    engine::Log::Warning(std::string("MissionInLevelController: no ") + kPopupId + " to show " + Describe(*this) +
+                         " completed; counted without it");
+    missionCompletedEvent.Invoke();
 }
 
 std::vector<std::any> MissionInLevelController::PopupParameters() const {

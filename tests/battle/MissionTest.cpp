@@ -46,7 +46,7 @@ class MissionTest : public battletest::LevelTest {
 protected:
     void SetUp() override {
         LevelTest::SetUp();
-        RegisterPopup(kPopup);
+        if (WithPopup()) RegisterPopup(kPopup);
         manager = eng().world().CreateObject("MissionIngameManager")->AddComponent<MissionIngameManager>();
         room = MakeRoom(0);  // no zombies: the missions decide the level
         director->levelType = LevelType::Mission;
@@ -107,6 +107,8 @@ protected:
         room->currentMissionIndex = -1;
         Play();
     }
+
+    virtual bool WithPopup() const { return true; }
 
     // Steps until `done` (at most `seconds`).
     bool Until(const std::function<bool()>& done, double seconds = 2) { return arena().RunUntil(done, seconds); }
@@ -327,6 +329,25 @@ TEST_F(MissionTest, AMissionOfAnUnknownKindWarnsAndIsCountedWithoutAPopup) {
     EXPECT_EQ(OpenPopup(kPopup), nullptr);
     EXPECT_EQ(room->missionCompletedInRoom, 1);
     EXPECT_EQ(eng().clock().timeScale(), 1);
+}
+
+class MissionWithoutPopupTest : public MissionTest {
+protected:
+    bool WithPopup() const override { return false; }
+};
+
+TEST_F(MissionWithoutPopupTest, AMissingPopupTemplateWarnsAndTheMissionIsStillCountedOnce) {
+    auto* member = Join({-8, 0});
+    MissionInLevelController* m = AddMission(MissionType::NormalFixer, {6, 0});
+    Start();
+    engine::LogCapture log;
+    Walk(member, {6, 0});
+    ASSERT_TRUE(Until([m] { return m->isMissionCompeted; }));
+    EXPECT_EQ(log.CountContaining(engine::LogLevel::Warning, "counted without it"), 1);
+    arena().Seconds(0.5);
+    EXPECT_EQ(room->missionCompletedInRoom, 1);
+    EXPECT_EQ(battle->usedMissionCount, 1);
+    EXPECT_FLOAT_EQ(eng().clock().timeScale(), 1);
 }
 
 TEST_F(MissionTest, TheNearestMissionIsNoneWhenOneIsCloseAndOtherwiseTheNearest) {

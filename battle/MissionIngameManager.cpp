@@ -32,8 +32,10 @@ bool MissionIngameManager::CanDoingMission() const {
 }
 
 void MissionIngameManager::CheckActiveMission(MissionInLevelController* control) {
-    Brelvo::Analytics::TrackingManager::Instance()->TrackEvent(
-        "screen_follow", {{AnalyticID::Name(AnalyticID::ScreenID::UI_Play), AnalyticID::Name(AnalyticID::ButtonID::Button_Mission)}});
+    using Brelvo::Analytics::TrackingManager;
+    if (TrackingManager::Exists())
+        TrackingManager::Instance()->TrackEvent("screen_follow", {{AnalyticID::Name(AnalyticID::ScreenID::UI_Play),
+                                                                   AnalyticID::Name(AnalyticID::ButtonID::Button_Mission)}});
     missionTriggerControl_ = control;
     DoingMission();
 }

@@ -26,6 +26,9 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "framework/pool/PoolingManager.h"
+#include "services/GameTool/FirebaseServices/FirebaseRemote.h"
+#include "services/TrackingManager.h"
+#include "support/RecordingAnalytics.h"
 
 namespace missiontest {
 
@@ -206,7 +209,12 @@ TEST_F(MissionTest, EachKindIsDoneByWalkingIntoItsZoneAndCountedWhenThePopupRuns
 }
 
 TEST_F(MissionTest, WithADoingTimeOfZeroTheMissionCompletesOnTheFrameAfterTheZoneIsEntered) {
-    auto* member = Join({-8, 0});
+    auto* tracking = eng().world().CreateObject("TrackingManager")->AddComponent<Brelvo::Analytics::TrackingManager>();
+    auto* member = Join({-8, 0});  // a frame: the tracking's own start
+    auto backend = std::make_shared<testsupport::RecordingAnalytics>();
+    tracking->Analytics = {backend};
+    const bool started = Brelvo::FirebaseService::FirebaseRemote::IsFirebaseInitCompleted;
+    Brelvo::FirebaseService::FirebaseRemote::IsFirebaseInitCompleted = true;
     MissionInLevelController* m = AddMission(MissionType::NormalFixer, {6, 0});
     m->showPopupTaskCompleted = false;
     Start();
@@ -216,6 +224,12 @@ TEST_F(MissionTest, WithADoingTimeOfZeroTheMissionCompletesOnTheFrameAfterTheZon
     EXPECT_TRUE(m->isMissionDoing);
     EXPECT_FALSE(m->isMissionCompeted);
     EXPECT_TRUE(m->progressObj->activeSelf());
+    const auto follows = backend->Named("screen_follow");
+    ASSERT_EQ(follows.size(), 1u);
+    ASSERT_EQ(follows[0].parameters.size(), 1u);
+    EXPECT_EQ(follows[0].parameters[0].first, "UI_Play");
+    EXPECT_EQ(follows[0].parameters[0].second.ToText(), "Button_Mission");
+    Brelvo::FirebaseService::FirebaseRemote::IsFirebaseInitCompleted = started;
     Frames(1);
     EXPECT_TRUE(m->isMissionCompeted);
     EXPECT_FALSE(m->isMissionDoing);

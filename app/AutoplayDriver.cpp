@@ -11,7 +11,10 @@
 #include "battle/PhaseManager.h"
 #include "battle/RoomController.h"
 #include "battle/ZombieModeManager.h"
+#include "battle/MissionInLevelController.h"
+#include "battle/MissionIngameManager.h"
 #include "battle_ui/GamePlayUI.h"
+#include "battle_ui/MissionIngamePopup.h"
 #include "battle_ui/GameplayMenu.h"
 #include "battle_ui/TryCharacterPopup.h"
 #include "battle_ui/LosePopup.h"
@@ -149,12 +152,31 @@ void AutoplayDriver::Frame() {
         return;
     }
     if (!battle->isPlayGame) return;
+    if (PressMissionContinue()) return;
     if (!level_.shooting && GamePlayUI::Exists()) {
         level_.shooting = true;
         GamePlayUI::Instance()->ShootButton(true);
     }
     UseItems();
     Steer();
+}
+
+bool AutoplayDriver::PressMissionContinue() {
+    auto* popup = dynamic_cast<MissionIngamePopup*>(CanvasManager::IsSpecificUIShown("Popup/MissionIngamePopup"));
+    if (!popup) return false;
+    if (popup->continueShown() && !popup->closing()) {
+        Milestone("mission done");
+        popup->continuesButton->onClick.Invoke();
+    }
+    return true;
+}
+
+const MissionInLevelController* AutoplayDriver::ActiveMission() const {
+    if (!MissionIngameManager::Exists()) return nullptr;
+    for (const auto& ref : MissionIngameManager::Instance()->listRestMissionInLevelControl)
+        if (const MissionInLevelController* m = ref.get(); m && m->isMissionActivate && !m->isMissionCompeted)
+            return m;
+    return nullptr;
 }
 
 void AutoplayDriver::UseItems() {
@@ -235,6 +257,9 @@ void AutoplayDriver::Steer() {
             Hold(battle->joystick.get(), to.Normalized());
         }
         return;
+    } else if (const MissionInLevelController* mission = ActiveMission()) {
+        // No zombie about: the mission the level waits for, into its zone.
+        goal = mission->centerPoint ? Xy(*mission->centerPoint) : Xy(mission->gameObject());
     } else {
         // No zombie about: into the nearest wave area not yet entered.
         float best = std::numeric_limits<float>::max();

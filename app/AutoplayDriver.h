@@ -3,7 +3,9 @@
 // the home content it presses Play and declines the character trial; in the
 // battle it holds the fire control
 // and steers the on-screen joystick (as a finger would) towards the nearest
-// zombie, or, with none in sight, towards the next wave's area; with a
+// zombie, or, with none in sight, into the zone of the mission the level
+// waits for (pressing the mission popup's continue once it shows), else
+// towards the next wave's area; with a
 // crowd close by it taps an item button that has stock; once the
 // gate is open it walks the squad into it and lets the gate walk run. It
 // logs the battle's milestones with their game times (level loaded, play,
@@ -27,6 +29,8 @@ namespace engine {
 class Engine;
 class Joystick;
 }  // namespace engine
+
+class MissionInLevelController;
 
 class AutoplayDriver {
 public:
@@ -85,6 +89,11 @@ private:
     void ReportProgress();
     void Steer();
     void UseItems();
+    // The mission popup is open: presses its continue once it shows; true
+    // while the popup is open (the battle is paused behind it).
+    bool PressMissionContinue();
+    // The first mission left that is active, or null.
+    const MissionInLevelController* ActiveMission() const;
     // Holds the joystick towards `direction` (zero: lets go).
     void Hold(engine::Joystick* stick, engine::Vec2 direction);
     // Presses the end-of-battle popups' buttons (see the header comment).

@@ -23,6 +23,7 @@
 #include "battle_ui/NewUnlockItemPopupTemplate.h"
 #include "battle_ui/RevivePopupTemplate.h"
 #include "battle_ui/WinPopupTemplate.h"
+#include "battle_ui/MissionIngamePopupTemplate.h"
 #include "combat/BossTemplates.h"
 #include "combat/DroneTemplates.h"
 #include "combat/ShotTemplates.h"
@@ -280,6 +281,7 @@ void BuildGamePlay(World& world) {
 void RegisterGameScenes(engine::Engine& engine) {
     RegisterFrameworkTemplates(engine);
     RegisterSettingPopupTemplate(engine);
+    RegisterMissionIngamePopupTemplate(engine);
     GameplayMenuTemplate::Register(engine);
     BuyItemPopupTemplate::Register(engine);
     RegisterTryCharacterPopupTemplate(engine);

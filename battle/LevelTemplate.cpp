@@ -10,6 +10,7 @@
 #include "battle/GateCompletedController.h"
 #include "battle/GroundPosSpawnZombieController.h"
 #include "battle/LevelType.h"
+#include "battle/MissionInLevelController.h"
 #include "battle/PhaseManager.h"
 #include "battle/RoomController.h"
 #include "engine/CameraBounds.h"
@@ -19,7 +20,10 @@
 #include "engine/Templates.h"
 #include "engine/World.h"
 #include "engine/pathfinding/GridGraph.h"
+#include "data/CharacterConfig.h"
+#include "data/GameData.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WaypointMarker.h"
@@ -49,6 +53,34 @@ constexpr Vec2 kGateTriggerSize{3.0f, 1.5f};
 constexpr float kArrowHeight = 2.6f;
 constexpr float kTextHeight = 1.8f;
 constexpr float kSpawnHoleScale = 0.6f;
+// A mission object's layout: the zone and the arrow sit higher over a
+// rescue (the cage is tall), the repaired object stands on the spot.
+constexpr Vec2 kFixerZoneOffset{0, 1.5f};
+constexpr float kFixerZoneRadius = 1.2f;
+constexpr Vec2 kRescueZoneOffset{0, 2.5f};
+constexpr float kRescueZoneRadius = 2.2f;
+constexpr Vec2 kFixerObjectOffset{0, 1.2f};
+constexpr float kFixerArrowHeight = 4.2f;
+constexpr float kRescueArrowHeight = 4.5f;
+constexpr float kProgressHeight = 3.2f;
+constexpr const char* kMissionZoneSprite = "Sprites/Level/MissionZone";
+constexpr const char* kMissionProgressSprite = "Sprites/Level/MissionProgress";
+constexpr const char* kMissionOffSprite = "Sprites/Level/MissionOff";
+constexpr const char* kCageSprite = "Sprites/Level/Cage";
+
+// Every mission object looks the same in these levels: off, broken while
+// active, repaired once done.
+std::shared_ptr<const MissionIngameData> MissionData() {
+    static const std::shared_ptr<const MissionIngameData> data = [] {
+        auto d = std::make_shared<MissionIngameData>();
+        for (const EnumEntry<MissionIngameName>& e : EnumTable<MissionIngameName>::entries)
+            d->missionIngameInfo.push_back(MissionIngameInfo{std::string(e.name), e.value, kMissionOffSprite,
+                                                             "Sprites/Level/MissionBroken", "Sprites/Level/MissionFixed",
+                                                             false, nullptr});
+        return d;
+    }();
+    return data;
+}
 
 int LayerNamed(World& world, std::string_view name) {
     const int layer = engine::PhysicsWorld::Of(world.engine()).layers().NameToLayer(name);
@@ -220,12 +252,86 @@ void BuildGate(World& world, GameObject& root, Vec2 at, PhaseManager& director) 
     director.gateCompletedController = gate;
 }
 
-void BuildObjects(World& world, GameObject& root, const LevelDefinition& level) {
+engine::SpriteRenderer* AddSprite(GameObject& go, const char* sprite, Vec2 size, const char* layer) {
+    auto* picture = go.AddComponent<engine::SpriteRenderer>();
+    picture->SetSprite(sprite);
+    picture->SetSize(size);
+    picture->SetSortingLayerName(layer);
+    return picture;
+}
+
+// A mission object: its zone (a trigger on the object itself, so its
+// contacts reach the controller), the zone's mark, the rescue group or the
+// object to fix, the arrow, the progress bar and the waypoint.
+void BuildMission(World& world, GameObject& go, const LevelPlacedObject& o, RoomController* room) {
+    const MissionType type = EnumFromName<MissionType>(o.variant).value_or(MissionType::NormalFixer);
+    const bool rescue = type == MissionType::Rescue;
+    go.SetLayer(LayerNamed(world, "Item"));
+    go.SetActive(false);  // the parts are wired before the controller's first callbacks
+    auto* zone = go.AddComponent<engine::CircleCollider>();
+    const Vec2 zoneAt = rescue ? kRescueZoneOffset : kFixerZoneOffset;
+    const float radius = rescue ? kRescueZoneRadius : kFixerZoneRadius;
+    zone->SetOffset(zoneAt);
+    zone->SetRadius(radius);
+    zone->SetIsTrigger(true);
+    auto* mission = go.AddComponent<MissionInLevelController>();
+    mission->colliderTriggerCharacter = zone;
+    mission->missionType = type;
+    mission->missionIngameName = EnumFromName<MissionIngameName>(o.mission).value_or(MissionIngameName::GlassBathRoom);
+    mission->missionIngameData = MissionData();
+    if (const auto character = EnumFromName<CharacterNameType>(o.character)) mission->characterNameType = *character;
+
+    GameObject* mark = Marker(world, "Zone", go.transform(), zoneAt);
+    mission->displayRangeCharacterTriggerMissionSpriterender =
+        AddSprite(*mark, kMissionZoneSprite, {2 * radius, 2 * radius}, "Decor");
+    mission->centerPoint = Marker(world, "CenterPoint", go.transform(), zoneAt);
+
+    GameObject* group = Marker(world, "Rescue", go.transform(), {0, 0});
+    GameObject* captive = Marker(world, "Captive", group->transform(), {0, 0});
+    auto* captiveSkeleton = captive->AddComponent<engine::SkeletonAnimation>();
+    captiveSkeleton->renderer.sortingLayer = "Character";
+    mission->characterSkeleton = captiveSkeleton;
+    AddSprite(*Marker(world, "Cage", group->transform(), {0, 0.8f}), kCageSprite, {1.6f, 2.1f}, "Character");
+    if (const auto* config = GameData::I() ? GameData::I()->GetConfigCharacterByType(CharacterNameType::Pistol) : nullptr)
+        mission->botSkeletonDataAsset = SkeletonNamed(world, config->skeletonDataAsset);
+    GameObject* fix = Marker(world, "Object", go.transform(), kFixerObjectOffset);
+    mission->missionDisplaySpriteRender = AddSprite(*fix, kMissionOffSprite, {1.8f, 1.8f}, "Character");
+    GameObject* fixSkeleton = world.CreateObject("DisplaySkeleton", &fix->transform());
+    mission->missionDisplaySkeleton = fixSkeleton->AddComponent<engine::SkeletonAnimation>();
+    fixSkeleton->SetActive(false);
+    mission->missionObjects = {group, fix};
+
+    GameObject* arrow = Marker(world, "Arrow", go.transform(), {0, rescue ? kRescueArrowHeight : kFixerArrowHeight});
+    AddSprite(*arrow, kArrowSprite, {1, 1}, "AboveWall");
+    mission->arrowObj = arrow;
+    GameObject* progress = Marker(world, "Progress", go.transform(), {0, kProgressHeight});
+    GameObject* fill = Marker(world, "Fill", progress->transform(), {0, 0});
+    mission->fillProgressDoingMissionImage = AddSprite(*fill, kMissionProgressSprite, {2, 0.3f}, "AboveWall");
+    mission->progressObj = progress;
+    progress->SetActive(false);
+    GameObject* waypoint = world.CreateObject("Waypoint", &go.transform());
+    waypoint->AddComponent<engine::WaypointMarker>();
+    mission->waypoint = waypoint;
+    go.SetActive(true);
+    if (!room) return;
+    room->listMissionInRoom.emplace_back(mission);
+    // The room's missions are done one after the other: each completion
+    // activates the next one the room lists (the play start activates the
+    // first).
+    engine::Ref<RoomController> owner = room;
+    mission->AddCompletedEvent([owner] {
+        if (RoomController* r = owner.get()) r->ActiveNextMission();
+    });
+}
+
+void BuildObjects(World& world, GameObject& root, const LevelDefinition& level, PhaseManager& director) {
     GameObject* holder = world.CreateObject("Objects", &root.transform());
+    RoomController* room = director.listRoomOfMap.empty() ? nullptr : director.listRoomOfMap.front().get();
     std::map<PlacedObjectKind, size_t> counts;
     for (const LevelPlacedObject& o : level.objects) {
         const size_t n = counts[o.kind]++;
-        Marker(world, Numbered(std::string(EnumName(o.kind)), n), holder->transform(), o.at);
+        GameObject* go = Marker(world, Numbered(std::string(EnumName(o.kind)), n), holder->transform(), o.at);
+        if (o.kind == PlacedObjectKind::Mission) BuildMission(world, *go, o, room);
     }
 }
 
@@ -311,7 +417,7 @@ GameObject* Build(World& world, const LevelDefinition& level, engine::Transform*
         director->listPosSpawnSmallCoin = Points(world, *root, "SmallCoinPoints", "SmallCoin", level.smallCoinPoints);
         director->listPosSpawnBigCoin = Points(world, *root, "BigCoinPoints", "BigCoin", level.bigCoinPoints);
         director->listPosSpawnAirdrop = Points(world, *root, "AirDropPoints", "AirDrop", level.airDropPoints);
-        BuildObjects(world, *root, level);
+        BuildObjects(world, *root, level, *director);
     } catch (...) {
         world.Destroy(root);
         world.EndStaging();

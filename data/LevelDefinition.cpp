@@ -146,8 +146,9 @@ LevelDecor Decor(const Json& j) {
 }
 
 LevelPlacedObject Placed(const Json& j) {
-    OnlyKeys(j, {"kind", "at", "variant"});
-    return LevelPlacedObject{Named<PlacedObjectKind>(j, "kind"), Point(j, "at"), AssetRead::TextOr(j, "variant", "")};
+    OnlyKeys(j, {"kind", "at", "variant", "mission", "character"});
+    return LevelPlacedObject{Named<PlacedObjectKind>(j, "kind"), Point(j, "at"), AssetRead::TextOr(j, "variant", ""),
+                             AssetRead::TextOr(j, "mission", ""), AssetRead::TextOr(j, "character", "")};
 }
 
 LevelCamera Camera(const Json& j) {

@@ -23,7 +23,9 @@
 //     "gate": [9, 27],                                          // absent on a Bonus level
 //     "teamatePoints": [], "smallCoinPoints": [], "bigCoinPoints": [], "airDropPoints": [],
 //     "homeIdleZombies": [ {"zombieType": "Normal", "levelZombie": 1, "countZombieSpawn": 1} ],
-//     "objects": [ {"kind": "Turret", "at": [5, 20], "variant": "Slow"} ],
+//     "objects": [ {"kind": "Turret", "at": [5, 20], "variant": "Slow"},
+//                  {"kind": "Mission", "at": [3, 9], "variant": "Rescue", "character": "Archer"},
+//                  {"kind": "Mission", "at": [3, 9], "variant": "NormalFixer", "mission": "BookLabRoom"} ],
 //     ...the director's timings and caps (see LevelDefinition below)... }
 //
 // A field the format does not know is an error (a misspelt key would
@@ -139,6 +141,11 @@ struct LevelPlacedObject {
     // (Normal, Slow, Flame), an ad chest's content (Item, Skin), a pickup's
     // ItemIngameType name. Empty for the rest.
     std::string variant;
+    // Missions only (optional): the MissionIngameName of the object to
+    // repair, and for a Rescue the CharacterNameType of the captive. Empty:
+    // the first object of the table, and a generic captive.
+    std::string mission;
+    std::string character;
 };
 
 struct LevelCamera {

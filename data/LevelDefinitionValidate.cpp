@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/LevelDefinition.h"
+#include "data/MissionIngameInfo.h"
 
 namespace LevelDefinitions {
 
@@ -229,6 +230,13 @@ private:
             Placement(field, o.at);
             if (!VariantKnown(o.kind, o.variant))
                 Error(field + ".variant", "'" + o.variant + "' is no " + std::string(EnumName(o.kind)) + " variant");
+            const bool mission = o.kind == PlacedObjectKind::Mission;
+            if (!o.mission.empty() && (!mission || !EnumFromName<MissionIngameName>(o.mission)))
+                Error(field + ".mission", "'" + o.mission + "' is no mission object" + (mission ? "" : " (missions only)"));
+            const bool rescue = mission && o.variant == "Rescue";
+            if (!o.character.empty() && (!rescue || !EnumFromName<CharacterNameType>(o.character)))
+                Error(field + ".character",
+                      "'" + o.character + "' is no character" + (rescue ? "" : " (Rescue missions only)"));
         }
     }
 

@@ -317,6 +317,26 @@ def batch(n):
     return pt(4, 6)
 
 
+# What a mission object is: the object to repair, taken in turn by level
+# from the ones of its kind, and the captive of a rescue, in roster order
+# (the later levels free the heroes unlocked later).
+ELECTRONIC_OBJECTS = ["ElectricalPanelSecurityRoom", "CameraSecurityRoom", "SecuritySystemSecurityRoom"]
+FIXER_OBJECTS = ["GlassBathRoom", "TowelBathRoom", "BucketBathRoom", "EggsKitchenRoom", "GarbageCanKitchenRoom",
+                 "FridgeKitchenRoom", "TestTubeLabRoom", "TestTube1LabRoom", "BookLabRoom", "LaptopLabRoom",
+                 "TreeMedRoom", "LampMedRoom", "AirConditionerMedRoom", "MedicalBoxMedRoom"]
+RESCUE_CHARACTERS = ["Shotgun", "Archer", "Ak47", "Shuriken"]
+
+
+def mission_detail(variant, n):
+    if variant == "Electronic":
+        return {"mission": ELECTRONIC_OBJECTS[(n // 20) % len(ELECTRONIC_OBJECTS)]}
+    if variant == "NormalFixer":
+        return {"mission": FIXER_OBJECTS[(n // 20) % len(FIXER_OBJECTS)]}
+    if variant == "Rescue":
+        return {"character": RESCUE_CHARACTERS[(n // 20) % len(RESCUE_CHARACTERS)]}
+    return {}
+
+
 def placed(objects, spots, n):
     out = []
     for item in [s for s in objects.split(",") if s]:
@@ -328,6 +348,8 @@ def placed(objects, spots, n):
             obj = {"kind": kind, "at": spots[len(out)]}
             if variant:
                 obj["variant"] = variant
+            if kind == "Mission":
+                obj.update(mission_detail(variant, n))
             out.append(obj)
     return out
 

@@ -124,6 +124,22 @@ def small_sprites():
                                    ((12, 14), (44, 20), (26, 46), (54, 52), (8, 54))])
     t["Sprites/Level/GateArrow"] = (48, 48, [("poly", rgba(40, 120, 40), arrow(24, 24, 44, 40, 90)),
                                              ("poly", rgba(110, 230, 110), arrow(24, 25, 36, 32, 90))])
+    # A mission object: its zone on the floor, its progress bar, and the
+    # object itself broken (not yet active / active) and repaired; the
+    # captive's cage.
+    t["Sprites/Level/MissionZone"] = (64, 64, [("circle", rgba(255, 255, 255, 60), 32, 32, 30),
+                                               ("ring", rgba(255, 255, 255, 200), 32, 32, 29, 2)])
+    t["Sprites/Level/MissionProgress"] = (32, 8, [("box", rgba(80, 200, 255), 16, 4, 16, 4, 1)])
+    t["Sprites/Level/MissionOff"] = (48, 48, [("box", rgba(70, 70, 80), 24, 25, 18, 15, 3),
+                                              ("box", rgba(40, 40, 45), 24, 25, 14, 11, 2)])
+    t["Sprites/Level/MissionBroken"] = (48, 48, [("box", rgba(150, 90, 40), 24, 25, 18, 15, 3),
+                                                 ("capsule", rgba(250, 230, 60), 14, 34, 30, 16, 2)])
+    t["Sprites/Level/MissionFixed"] = (48, 48, [("box", rgba(60, 150, 80), 24, 25, 18, 15, 3),
+                                                ("box", rgba(140, 240, 160), 24, 25, 14, 11, 2)])
+    t["Sprites/Level/Cage"] = (48, 64, [("ring", rgba(120, 120, 130), 24, 32, 22, 3),
+                                        ("box", rgba(120, 120, 130), 12, 32, 1.5, 28, 0),
+                                        ("box", rgba(120, 120, 130), 24, 32, 1.5, 28, 0),
+                                        ("box", rgba(120, 120, 130), 36, 32, 1.5, 28, 0)])
     t["Sprites/Decor/Blood"] = (48, 32, [("splat", rgba(120, 15, 15, 200), 24, 16, 10, 7)])
     t["Sprites/Decor/Crack"] = (48, 48, [("capsule", rgba(30, 28, 30, 170), 6, 40, 18, 28, 1.5),
                                          ("capsule", rgba(30, 28, 30, 170), 18, 28, 16, 16, 1.5),

@@ -69,6 +69,12 @@ protected:
         }
         return at;
     }
+    int LastOf(const char* text) const {
+        int found = -1;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].find(text) != std::string::npos) found = static_cast<int>(i);
+        return found;
+    }
     static bool Increasing(const std::vector<int>& at) {
         for (size_t i = 0; i < at.size(); ++i)
             if (at[i] < 0 || (i > 0 && at[i] <= at[i - 1])) return false;
@@ -120,6 +126,43 @@ TEST_F(LevelBattleTest, ASquadOverrunByTheWaveLosesAndTheGateStaysShut) {
     ASSERT_NE(GameData::I(), nullptr);
     EXPECT_EQ(GameData::I()->CurrentLevel(), 0);  // a loss does not advance
     EXPECT_EQ(Order({"gate open"})[0], -1) << Joined(lines);
+}
+
+// A mission level: the room is cleared, but the gate waits for the mission;
+// the squad walks into its zone, the popup pauses the battle until its
+// continue, and only then is the mission counted and the gate opened.
+TEST_F(LevelBattleTest, AMissionLevelOpensItsGateOnlyOnceTheMissionIsDone) {
+    struct Case {
+        const char* kind;
+        const char* missions;
+    };
+    const Case cases[] = {
+        {"Mission", R"([{"kind": "Mission", "at": [3, 10], "variant": "NormalFixer", "mission": "BookLabRoom"}])"},
+        {"Rescue", R"([{"kind": "Mission", "at": [3, 10], "variant": "Rescue", "character": "Archer"}])"},
+        {"Dark", R"([{"kind": "Mission", "at": [3, 10], "variant": "Electronic"}])"},
+        // Two missions: the second is activated by the first's completion.
+        {"Mission", R"([{"kind": "Mission", "at": [3, 10], "variant": "NormalFixer"},
+                        {"kind": "Mission", "at": [13, 12], "variant": "NormalFixer", "mission": "TreeMedRoom"}])"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TearDown();
+        SetUp();
+        nlohmann::json level = FixtureLevel("Normal", 1, 3, 14);
+        level["levelType"] = c.kind;
+        level["objects"] = nlohmann::json::parse(c.missions);
+        const size_t missions = level["objects"].size();
+        Play(level);
+        EXPECT_EQ(won, 1);
+        EXPECT_EQ(lost, 0);
+        EXPECT_TRUE(Increasing(Order({"level 1 loaded", "play started", "mission done", "gate open", "win"})))
+            << Joined(lines);
+        size_t done = 0;
+        for (const std::string& line : lines) done += line.find("mission done") != std::string::npos;
+        EXPECT_EQ(done, missions);
+        // The gate opens only after the last one.
+        EXPECT_LT(LastOf("mission done"), Order({"gate open"})[0]) << Joined(lines);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "battle/GateCompletedController.h"
 #include "battle/GroundPosSpawnZombieController.h"
 #include "battle/LevelTemplate.h"
+#include "battle/MissionInLevelController.h"
 #include "battle/PhaseManager.h"
 #include "battle/RoomController.h"
 #include "engine/Assets.h"
@@ -169,8 +170,9 @@ TEST_F(LevelTemplateTest, ASmallLevelFromMemoryWithItsWallsAndObjects) {
         "walls": [{"at": [10, 14], "size": [6, 1]}],
         "decor": [{"sprite": "Sprites/Decor/Crack", "at": [2, 2]}],
         "startPoints": [[11, 4]],
-        "objects": [{"kind": "Mission", "at": [3, 18], "variant": "Rescue"}, {"kind": "WoodBox", "at": [17, 18]},
-                    {"kind": "WoodBox", "at": [17, 10]}]
+        "objects": [{"kind": "Mission", "at": [3, 18], "variant": "Rescue", "character": "Archer"},
+                    {"kind": "WoodBox", "at": [17, 18]}, {"kind": "WoodBox", "at": [17, 10]},
+                    {"kind": "Mission", "at": [3, 8], "variant": "Electronic", "mission": "CameraSecurityRoom"}]
     })");
     ASSERT_TRUE(LevelDefinitions::Validate(def).empty());
     GameObject* level = LevelTemplate::Build(eng().world(), def);
@@ -209,6 +211,25 @@ TEST_F(LevelTemplateTest, ASmallLevelFromMemoryWithItsWallsAndObjects) {
     // Placed objects are named markers, numbered per kind.
     GameObject* objects = Child(level, "Objects");
     ASSERT_NE(Child(objects, "Mission 1"), nullptr);
+    // Missions are built whole and listed in the room, in file order.
+    ASSERT_EQ(room->listMissionInRoom.size(), 2u);
+    MissionInLevelController* rescue = room->listMissionInRoom[0].get();
+    MissionInLevelController* device = room->listMissionInRoom[1].get();
+    ASSERT_TRUE(rescue && device);
+    EXPECT_EQ(&rescue->gameObject(), Child(objects, "Mission 1"));
+    EXPECT_EQ(rescue->missionType, MissionType::Rescue);
+    EXPECT_EQ(rescue->characterNameType, CharacterNameType::Archer);
+    EXPECT_EQ(device->missionType, MissionType::Electronic);
+    EXPECT_EQ(device->missionIngameName, MissionIngameName::CameraSecurityRoom);
+    for (MissionInLevelController* m : {rescue, device}) {
+        ASSERT_TRUE(m->colliderTriggerCharacter);
+        EXPECT_TRUE(m->colliderTriggerCharacter->isTrigger());
+        EXPECT_EQ(&m->colliderTriggerCharacter->gameObject(), &m->gameObject());  // its contacts reach the mission
+        EXPECT_EQ(m->missionObjects.size(), 2u);
+        EXPECT_TRUE(m->waypoint && m->arrowObj && m->progressObj && m->fillProgressDoingMissionImage &&
+                    m->displayRangeCharacterTriggerMissionSpriterender && m->characterSkeleton);
+        EXPECT_EQ(m->missionIngameData->Find(m->missionIngameName).missionIngameName, m->missionIngameName);
+    }
     ASSERT_NE(Child(objects, "WoodBox 2"), nullptr);
     EXPECT_FLOAT_EQ(Child(objects, "WoodBox 2")->transform().position().y, 10);
     EXPECT_NE(Child(Child(level, "Decor"), "Decor 1"), nullptr);

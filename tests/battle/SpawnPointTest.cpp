@@ -231,7 +231,9 @@ TEST_F(RoomTest, MissionsOfTheRoomAreSwitchedOffAtSetUpAndTheCurrentOnesWaypoint
         engine::GameObject* go = eng().world().CreateObject(n);
         auto* m = go->AddComponent<MissionInLevelController>();
         m->waypoint = eng().world().CreateObject(n + "Waypoint");
-        m->triggerZone = eng().world().CreateObject(n + "Zone");
+        auto* zone = go->AddComponent<engine::CircleCollider>();
+        zone->SetIsTrigger(true);
+        m->colliderTriggerCharacter = zone;
         return m;
     };
     MissionInLevelController* first = mission("First");
@@ -245,7 +247,7 @@ TEST_F(RoomTest, MissionsOfTheRoomAreSwitchedOffAtSetUpAndTheCurrentOnesWaypoint
     for (MissionInLevelController* m : {first, second}) {
         EXPECT_FALSE(m->isMissionActivate);
         EXPECT_FALSE(m->waypoint->activeSelf());
-        EXPECT_FALSE(m->triggerZone->activeSelf());
+        EXPECT_FALSE(m->colliderTriggerCharacter->enabled());
     }
     EventDispatcher::PostEvent(EventID::PauseGame, nullptr);  // no current mission yet: nothing
     EXPECT_FALSE(first->waypoint->activeSelf());
@@ -253,7 +255,7 @@ TEST_F(RoomTest, MissionsOfTheRoomAreSwitchedOffAtSetUpAndTheCurrentOnesWaypoint
     room->ActiveNextMission();
     EXPECT_TRUE(first->isMissionActivate);
     EXPECT_TRUE(first->waypoint->activeSelf());
-    EXPECT_TRUE(first->triggerZone->activeSelf());
+    EXPECT_TRUE(first->colliderTriggerCharacter->enabled());
     EXPECT_FALSE(second->isMissionActivate);
     struct Step {
         EventID id;
@@ -285,7 +287,7 @@ TEST_F(RoomTest, MissionsOfTheRoomAreSwitchedOffAtSetUpAndTheCurrentOnesWaypoint
     EXPECT_EQ(room->currentMissionIndex, 2);
     room->DeativeAllMission();
     EXPECT_FALSE(first->isMissionActivate || second->isMissionActivate);
-    EXPECT_FALSE(first->triggerZone->activeSelf() || second->triggerZone->activeSelf());
+    EXPECT_FALSE(first->colliderTriggerCharacter->enabled() || second->colliderTriggerCharacter->enabled());
 }
 
 }  // namespace

@@ -192,6 +192,23 @@ TEST(LevelDefinition, EachRuleRejectsItsBrokenLevel) {
          {L + "objects[0]: (2, 20) is inside walls[0]"}},
         {"a turret of no known type", [](json& j) { j["objects"][0]["variant"] = "Laser"; },
          {L + "objects[0].variant: 'Laser' is no Turret variant"}},
+        {"a mission object that does not exist",
+         [](json& j) {
+             j["objects"][0] = {{"kind", "Mission"}, {"at", {16, 20}}, {"variant", "NormalFixer"}, {"mission", "Sofa"}};
+         },
+         {L + "objects[0].mission: 'Sofa' is no mission object"}},
+        {"a turret with a mission object", [](json& j) { j["objects"][0]["mission"] = "BookLabRoom"; },
+         {L + "objects[0].mission: 'BookLabRoom' is no mission object (missions only)"}},
+        {"a captive on a repair mission",
+         [](json& j) {
+             j["objects"][0] = {{"kind", "Mission"}, {"at", {16, 20}}, {"variant", "Electronic"}, {"character", "Archer"}};
+         },
+         {L + "objects[0].character: 'Archer' is no character (Rescue missions only)"}},
+        {"a captive who is no character",
+         [](json& j) {
+             j["objects"][0] = {{"kind", "Mission"}, {"at", {16, 20}}, {"variant", "Rescue"}, {"character", "Bob"}};
+         },
+         {L + "objects[0].character: 'Bob' is no character"}},
         {"a wall without size", [](json& j) { j["walls"][0]["size"] = {0, 1}; },
          {L + "walls[0]: a wall needs a size above 0"}},
         {"a bonus level without time",

@@ -35,23 +35,10 @@ RectTransform* Rect(engine::World& w, const char* name, engine::Transform& paren
 }
 
 engine::GameObject* BuildMissionIngamePopup(engine::World& w) {
-    RectTransform* root = RectTransform::Create(w, "MissionIngamePopup");
-    root->Stretch();
-    engine::GameObject& go = root->gameObject();
-    auto* group = go.AddComponent<engine::CanvasGroup>();
-    auto* animator = go.AddComponent<engine::Animator>();
-    animator->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
-    animator->AddState("OpenPopup", FrameworkTemplates::PopupOpenClip());
-    animator->AddState("ClosePopup", FrameworkTemplates::PopupCloseClip());
-    animator->SetEnabled(false);
-    auto* popup = go.AddComponent<MissionIngamePopup>();
-    popup->_UILayer = eUILayer::Popup;
-    popup->animator = animator;
-    popup->canvasGroup = group;
-
-    RectTransform* dim = RectTransform::Create(w, "Dim", &root->transform());
-    dim->Stretch();
-    dim->gameObject().AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.7f});
+    auto* popup = FrameworkTemplates::MakePopupRoot<MissionIngamePopup>(w, "MissionIngamePopup");
+    engine::GameObject& go = popup->gameObject();
+    auto* root = go.GetComponent<RectTransform>();
+    FrameworkTemplates::MakeDim(w, root->transform())->SetColor({0, 0, 0, 0.7f});
 
     RectTransform* panel = Rect(w, "Panel", root->transform(), {800, 1000});
     engine::Transform& p = panel->transform();

@@ -51,6 +51,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/audio/AudioManager.h"
+#include "framework/audio/VibrationManager.h"
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/FrameworkTemplates.h"
 #include "meta/framework/SettingPopupTemplate.h"
@@ -244,6 +245,8 @@ void BuildGamePlay(World& world) {
     engine::Text* rewardSpot = Label(world, "RewardSpot", ui, "", 40, {0, 0}, {10, 10});
 
     world.CreateObject("AudioManager")->AddComponent<AudioManager>();
+    // The battle's and the rewards' haptics (zombie deaths, items, payments).
+    world.CreateObject("VibrationManager")->AddComponent<VibrationManager>();
     MakePersistent(world, false);
     // Listed before its first frame builds the pools (it reads the list when created).
     auto* pools = world.CreateObject("PoolingManager")->AddComponent<PoolingManager>();

@@ -15,6 +15,7 @@
 #include "battle_ui/UseItemIngameSlotController.h"
 #include "data/GameData.h"
 #include "engine/Engine.h"
+#include "engine/Haptics.h"
 #include "engine/Input.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
@@ -87,15 +88,27 @@ TEST_F(ItemTapTest, TappedItemButtonsFireTheirItemsAndAnEmptyOneOpensTheShop) {
     EXPECT_EQ(data->AmountItemIngame(ItemIngameType::Shield), 0);
     EXPECT_EQ(battle->usedItemCount, 1);
     EXPECT_FALSE(shield->isItemCanUse);
+    // The shockwave is felt: the scene has its haptics manager (vibration is
+    // on in a fresh save).
+    UseItemIngameSlotController* shockwave = ui->listUseItemIngameSlot[2].get();
+    ASSERT_TRUE(shockwave && shockwave->info);
+    ASSERT_EQ(shockwave->info->type, ItemIngameType::Shockware);
+    ASSERT_GT(data->AmountItemIngame(ItemIngameType::Shockware), 0);
+    {
+        engine::HapticsCapture haptics;
+        Tap(shockwave->gameObject());
+        EXPECT_EQ(battle->usedItemCount, 2);
+        EXPECT_FALSE(haptics.Played().empty());
+    }
     // During the cooldown a tap does nothing.
     Tap(shield->gameObject());
-    EXPECT_EQ(battle->usedItemCount, 1);
+    EXPECT_EQ(battle->usedItemCount, 2);
     EXPECT_EQ(eng().clock().timeScale(), 1);
 
     // Once cooled down, a tap on the empty button opens the shop, paused.
     ASSERT_TRUE(RunUntil([&] { return shield->isItemCanUse; }, shield->info->timeCountdownUse + 2));
     Tap(shield->gameObject());
-    EXPECT_EQ(battle->usedItemCount, 1);
+    EXPECT_EQ(battle->usedItemCount, 2);
     EXPECT_EQ(eng().clock().timeScale(), 0);
     EXPECT_NE(dynamic_cast<BuyItemPopup*>(CanvasManager::GetCurrentMenu()), nullptr);
 }

@@ -53,6 +53,9 @@ void from_json(const nlohmann::json& j, BrelvoSettings& s) {
     Take(j, "allowedLinkHosts", s.allowedLinkHosts);
     Take(j, "moreGameButtonUrl", s.moreGameButtonUrl);
     Take(j, "openStoreUrl", s.openStoreUrl);
+    Take(j, "remoteConfigUrl", s.remoteConfigUrl);
+    Take(j, "remoteConfigKey", s.remoteConfigKey);
+    Take(j, "remoteConfigTimeLimitSeconds", s.remoteConfigTimeLimitSeconds);
 }
 
 std::string MaskSecret(std::string_view secret) {

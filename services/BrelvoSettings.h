@@ -66,6 +66,14 @@ struct BrelvoSettings {
     std::vector<std::string> allowedLinkHosts;
     std::string moreGameButtonUrl;
     std::string openStoreUrl;
+    // A hosted record set for the remote configuration: an https address
+    // answering one JSON object from remote key to the key's record (an
+    // object, or its JSON text). Empty: the editor defaults and the remote
+    // service's values serve. The key, when set, goes with the request as
+    // the "X-Api-Key" header.
+    std::string remoteConfigUrl;
+    std::string remoteConfigKey;
+    double remoteConfigTimeLimitSeconds = 8;
 };
 
 void from_json(const nlohmann::json& j, AdsIdsGroup& g);

@@ -170,6 +170,30 @@ PHYSICS_IGNORE = [
 # The records the remote configuration starts from, by remote key, until the
 # fetch brings the hosted values (and whenever a hosted value is unusable).
 REMOTE_DEFAULTS = {
+    "GameConfig": {
+        "ShowInterSpl": True,
+        "NoInternetBlock": False,
+        "CoinGetInReward": 100,
+        "DiamondGetInReward": 5,
+        "CoinCollect": 10,
+        "UseMinimap": False,
+        "ValueXCoinShopFollowUpgrade": 3,
+        "DiamondWin": 2,
+        "FreeFirstSkin": True,
+        "useAdverty": True,
+    },
+    # The classic lucky wheel: eight pieces of its own kinds (0 coins, 1 heal,
+    # 2 shockwave, 3 rocket rain); a free spin every 6 hours.
+    "SpinConfig": {
+        "TimeResetSpin": 6,
+        "ListValueSpin": [100, 1, 1, 1, 300, 2, 2, 500],
+        "ListTypeSpin": [0, 1, 2, 3, 0, 1, 3, 0],
+        "ListPercentageSpin": [25.0, 15.0, 15.0, 10.0, 15.0, 8.0, 7.0, 5.0],
+        "CoinOnUnlockedSkin": 0,
+    },
+    "UpgadeCharacterConfig": dict(
+        ("ListPriceDiamonUpgradeChar%d" % (i + 1), [10 + 5 * i + 10 * level for level in range(5)])
+        for i in range(10)),
     "BuyCharacterConfig": dict(
         [("ListPriceCoinSkinChar%d" % (i + 1), prices) for i, prices in enumerate([
             [0, 1000, 2000, 3000, 4000],
@@ -196,6 +220,31 @@ REMOTE_DEFAULTS = {
             [0, 65, 85, 105, 125],
         ])] +
         [("ListPriceDiamondCharacter", [0, 60, 80, 100, 120, 150, 180, 220, 260, 300])]),
+    "IAPConfig": {
+        "AmountCoinSub": 500,
+        "AmountCoinPackRemoveAds": 2000,
+        "AmountCoinPack1": 5000,
+        "AmountCoinFree": 200,
+        "AmountDiamonSub": 20,
+        "AmountDiamonPackRemoveAds": 50,
+        "AmountDiamonPack1": 100,
+        "AmountDiamonFree": 5,
+        "AmountCoinPackStarter": 3000,
+        "AmountDiamonPackStarter": 60,
+        "AmountItemInGameEvent": 3,
+        "TimeResetEvent": 24,
+        "AmountCoinRamboPack": 8000,
+        "AmountDiamondRamboPack": 150,
+        "AmountDiamondBillionarePack": 2500,
+        "AmountBagOfDiamond": 120,
+        "AmountPileOfDiamond": 300,
+        "AmountBoxOfDiamond": 650,
+        "AmountFineBoxOfDiamond": 1400,
+        "AmountEpicBoxOfDiamond": 3000,
+        "priceBoxOfGold": 50,
+        "priceBigBoxOfGold": 120,
+        "priceLargeBoxOfGold": 250,
+    },
     "PowerIngame": {"canPower": True, "countTimePower": 10.0, "countTimeNormal": 20.0, "powerValue": 1.5},
     "ShopItemIngame": {"HealthPackDiamond": 5, "RocketDiamond": 8, "ShieldDiamond": 6, "ShockwareDiamond": 7},
     # The joystick a player has before picking one in the settings: floating.
@@ -210,6 +259,25 @@ REMOTE_DEFAULTS = {
         "ListPercentageSpin": [25.0, 10.0, 15.0, 10.0, 10.0, 5.0, 15.0, 10.0],
         "CoinOnUnlockedSkin": 0,
     },
+    "IAPShopConfig": {
+        "BagOfGoldPack": 1000,
+        "BoxOfGoldPack": 3000,
+        "BigBoxOfGoldPack": 8000,
+        "LargeBoxOfGoldPack": 18000,
+        "HandfulOfDiamond": 50,
+        "BagOfDiamond": 120,
+        "PileOfDiamond": 300,
+        "BoxOfDiamond": 650,
+        "FineBoxOfDiamond": 1400,
+        "EpicOfDiamond": 3000,
+        "GunslingerRecruitGold": 5000,
+        "GunslingerRecruitDiamond": 100,
+        "VipMemberGold": 500,
+        "VipMemberDiamond": 20,
+        "PriceBoxOfGoldPack": 50,
+        "PriceBigBoxOfGoldPack": 120,
+        "PriceLargeBoxOfGoldPack": 250,
+    },
     "LotteryConfig": {
         "MaxCountAdsRewardSkin": 3,
         "CountWinShowLottery": 0,
@@ -217,6 +285,7 @@ REMOTE_DEFAULTS = {
         "LevelShowLottery": [3, 8, 13, 18, 23, 28, 33, 38, 43, 48, 53, 58, 63, 68, 73, 78, 83, 88, 93, 98],
     },
     "PersonalConfig": {"TimeResetPersonal": 24},
+    "FirebaseConfig": {"LogFirebaseMessagingToken": False},
     "api_infor": {
         "IsEnableDebug": True,
         "IsUseBanner": True,

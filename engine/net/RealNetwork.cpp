@@ -60,7 +60,7 @@ private:
 };
 
 HopResult Hop(const Url& url, const HttpHeaders& headers, double secondsLeft, size_t maxBodyBytes,
-              RealNetwork::Abort* abort) {
+              RealNetwork::Abort* abort, const std::string& trustedCertificates) {
     HopResult out;
     const SteadyClock::time_point deadline =
         SteadyClock::now() +
@@ -80,6 +80,7 @@ HopResult Hop(const Url& url, const HttpHeaders& headers, double secondsLeft, si
         // Redirects are the exchange's to follow, under the request's policy.
         client.set_follow_location(false);
         client.set_keep_alive(false);
+        if (!trustedCertificates.empty()) client.set_ca_cert_path(trustedCertificates.c_str());
 
         ActiveClient active(abort, client);
         if (abort && abort->requested) {
@@ -214,6 +215,9 @@ RealNetwork::RealNetwork() : abort_(std::make_unique<Abort>()) {}
 
 RealNetwork::RealNetwork(MainThreadQueue& results) : results_(&results), abort_(std::make_unique<Abort>()) {}
 
+RealNetwork::RealNetwork(MainThreadQueue& results, std::string trustedCertificatesFile)
+    : results_(&results), abort_(std::make_unique<Abort>()), trustedCertificates_(std::move(trustedCertificatesFile)) {}
+
 RealNetwork::~RealNetwork() {
     std::deque<std::function<void()>> dropped;
     {
@@ -267,8 +271,8 @@ HttpResponse RealNetwork::Exchange(const HttpRequest& request, Abort* abort) {
     const SteadyClock::time_point start = SteadyClock::now();
     return RunExchange(
         request,
-        [abort](const Url& url, const HttpHeaders& headers, double left, size_t cap) {
-            return Hop(url, headers, left, cap, abort);
+        [this, abort](const Url& url, const HttpHeaders& headers, double left, size_t cap) {
+            return Hop(url, headers, left, cap, abort, trustedCertificates_);
         },
         [start] { return std::chrono::duration<double>(SteadyClock::now() - start).count(); });
 }

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "engine/net/Network.h"
@@ -38,6 +39,10 @@ public:
     RealNetwork();
     // Results of `Get` and `LookUpHost` go to `results`.
     explicit RealNetwork(MainThreadQueue& results);
+    // As above, but a server's certificate is checked against the PEM
+    // certificates of that file instead of the system's store (a test's own
+    // authority on the loopback address).
+    RealNetwork(MainThreadQueue& results, std::string trustedCertificatesFile);
     ~RealNetwork() override;
     RealNetwork(const RealNetwork&) = delete;
     RealNetwork& operator=(const RealNetwork&) = delete;
@@ -68,6 +73,7 @@ private:
     bool stopping_ = false;
     std::thread worker_;
     std::unique_ptr<Abort> abort_;  // the worker's
+    std::string trustedCertificates_;  // empty: the system's store
 };
 
 }  // namespace engine::net

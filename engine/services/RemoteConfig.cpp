@@ -44,6 +44,11 @@ void SimulatedRemoteConfig::ActivateAsync() {
     for (const auto& [key, text] : fetched_) active_[key] = text;
 }
 
+void SimulatedRemoteConfig::SupplyFetchedValues(std::map<std::string, std::string> values) {
+    std::lock_guard lock(mutex_);
+    for (auto& [key, text] : values) supplied_[key] = std::move(text);
+}
+
 std::optional<std::string> SimulatedRemoteConfig::GetValue(std::string_view key) const {
     std::lock_guard lock(mutex_);
     if (unreadable_.contains(key)) return std::nullopt;
@@ -114,7 +119,8 @@ void SimulatedRemoteConfig::EndFrame() {
         info_.lastFetchStatus = due.script.status;
         info_.lastFetchFailureReason = due.script.reason;
         if (due.script.status == LastFetchStatus::Success) {
-            fetched_ = server_;
+            fetched_ = supplied_;
+            for (const auto& [key, text] : server_) fetched_[key] = text;
             info_.fetchTime = Engine::HasCurrent() ? Engine::Current().device().clock().NowLocal() : DateTime();
         } else if (due.script.reason == FetchFailureReason::Throttled) {
             info_.throttledEndTime = due.script.throttledUntil;

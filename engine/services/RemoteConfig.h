@@ -46,6 +46,10 @@ public:
     virtual FetchInfo Info() const = 0;
     // Makes the fetched values the active ones; not awaited.
     virtual void ActivateAsync() = 0;
+    // Values the game fetched by itself (a hosted record set), taken as
+    // fetched values: they join those of the next fetch (the service's own
+    // server values win for the keys both have) and become active with them.
+    virtual void SupplyFetchedValues(std::map<std::string, std::string> values) = 0;
     // The key's value as text: the active value, else the registered default,
     // else empty. nullopt when the value cannot be read at all.
     virtual std::optional<std::string> GetValue(std::string_view key) const = 0;
@@ -71,6 +75,7 @@ public:
     void FetchAsync(double cacheExpirationSeconds, std::function<void(FetchTaskState)> done) override;
     FetchInfo Info() const override;
     void ActivateAsync() override;
+    void SupplyFetchedValues(std::map<std::string, std::string> values) override;
     std::optional<std::string> GetValue(std::string_view key) const override;
 
     // Scripts: the server's values, keys whose value cannot be read, and the
@@ -94,7 +99,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::map<std::string, std::string, std::less<>> server_, fetched_, active_, defaults_;
+    std::map<std::string, std::string, std::less<>> server_, supplied_, fetched_, active_, defaults_;
     std::set<std::string, std::less<>> unreadable_;
     FetchScript script_;
     FetchInfo info_;

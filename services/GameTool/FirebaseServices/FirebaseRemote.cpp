@@ -5,19 +5,26 @@
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "services/GameTool/FirebaseServices/FirebaseInstance.h"
+#include "services/GameTool/FirebaseServices/HostedRemoteRecords.h"
 
 namespace Brelvo::FirebaseService {
 
 namespace {
 
 // The keys this component holds, in the order they are read.
+constexpr const char* kGameConfig = "GameConfig";
+constexpr const char* kSpinConfig = "SpinConfig";
+constexpr const char* kUpgadeCharacterConfig = "UpgadeCharacterConfig";
 constexpr const char* kBuyCharacterConfig = "BuyCharacterConfig";
+constexpr const char* kIAPConfig = "IAPConfig";
 constexpr const char* kPowerIngame = "PowerIngame";
 constexpr const char* kShopItemIngame = "ShopItemIngame";
 constexpr const char* kSettingConfig = "SettingConfig";
 constexpr const char* kSpinConfig2 = "SpinConfig2";
+constexpr const char* kIAPShopConfig = "IAPShopConfig";
 constexpr const char* kLotteryConfig = "LotteryConfig";
 constexpr const char* kPersonalConfig = "PersonalConfig";
+constexpr const char* kFirebaseConfig = "FirebaseConfig";
 
 template <class Record>
 void ReadDefault(const nlohmann::json& asset, const char* key, Record& out) {
@@ -66,30 +73,61 @@ void FirebaseRemote::OnCreate() {
 void FirebaseRemote::LoadEditorDefaults() {
     auto asset = engine::Engine::Current().assets().LoadJson("RemoteDefaults");
     if (!asset) return;  // the asset layer logged why; the records stay zero
+    ReadDefault(*asset, kGameConfig, gameConfigDF);
+    ReadDefault(*asset, kSpinConfig, spinConfigDF);
+    ReadDefault(*asset, kUpgadeCharacterConfig, upgadeCharacterConfigDF);
     ReadDefault(*asset, kBuyCharacterConfig, buyCharacterConfigDF);
+    ReadDefault(*asset, kIAPConfig, iAPConfigDF);
     ReadDefault(*asset, kPowerIngame, powerIngameDF);
     ReadDefault(*asset, kShopItemIngame, shopItemIngameDF);
     ReadDefault(*asset, kSettingConfig, settingConfigDF);
     ReadDefault(*asset, kSpinConfig2, spinConfig2DF);
+    ReadDefault(*asset, kIAPShopConfig, iAPShopConfigDF);
     ReadDefault(*asset, kLotteryConfig, lotteryConfigDF);
     ReadDefault(*asset, kPersonalConfig, personalConfigDF);
+    ReadDefault(*asset, kFirebaseConfig, firebaseConfigDF);
 }
 
 void FirebaseRemote::InitDefault() {
+    gameConfig = gameConfigDF;
+    spinConfig = spinConfigDF;
+    upgadeCharacterConfig = upgadeCharacterConfigDF;
     buyCharacterConfig = buyCharacterConfigDF;
+    iAPConfig = iAPConfigDF;
     powerIngame = powerIngameDF;
     shopItemIngame = shopItemIngameDF;
     settingConfig = settingConfigDF;
     spinConfig2 = spinConfig2DF;
+    iAPShopConfig = iAPShopConfigDF;
     lotteryConfig = lotteryConfigDF;
     personalConfig = personalConfigDF;
+    firebaseConfig = firebaseConfigDF;
 }
 
 void FirebaseRemote::Init() {
     IsFirebaseInitCompleted = true;
-    FetchDataAsync();
+    // A hosted record set, when the settings name one, is downloaded first
+    // and joins the fetch; whatever becomes of it, the fetch follows.
+    const std::optional<BrelvoSettings> settings = LoadSettings();
+    if (settings && HostedRemoteRecords::IsNamed(*settings)) {
+        engine::Ref<FirebaseRemote> self(this);
+        HostedRemoteRecords::Download(*settings, [self](std::optional<HostedRemoteRecords::Values> values) {
+            if (!self) return;
+            if (values) engine::services::Platform::Remote().SupplyFetchedValues(std::move(*values));
+            self->FetchDataAsync();
+        });
+    } else {
+        FetchDataAsync();
+    }
     // The push-messaging token log waits for the records and the
     // "FirebaseConfig" record; it joins with the push-messaging service.
+}
+
+std::optional<BrelvoSettings> FirebaseRemote::LoadSettings() {
+    engine::Assets& assets = engine::Engine::Current().assets();
+    // No settings asset: nothing hosted (the facade reports the missing asset).
+    if (!assets.Exists(BrelvoSettings::BrelvoSettingsFile)) return std::nullopt;
+    return assets.Load<BrelvoSettings>(BrelvoSettings::BrelvoSettingsFile);
 }
 
 void FirebaseRemote::FetchDataAsync() {
@@ -135,13 +173,19 @@ engine::Sequence FirebaseRemote::WaitFetchCompleted() {
 
 void FirebaseRemote::SetupDefaultConfig() {
     DefaultsMap defaults;
+    defaults[kGameConfig] = RecordToText(gameConfigDF);
+    defaults[kSpinConfig] = RecordToText(spinConfigDF);
+    defaults[kUpgadeCharacterConfig] = RecordToText(upgadeCharacterConfigDF);
     defaults[kBuyCharacterConfig] = RecordToText(buyCharacterConfigDF);
+    defaults[kIAPConfig] = RecordToText(iAPConfigDF);
     defaults[kPowerIngame] = RecordToText(powerIngameDF);
     defaults[kShopItemIngame] = RecordToText(shopItemIngameDF);
     defaults[kSettingConfig] = RecordToText(settingConfigDF);
     defaults[kSpinConfig2] = RecordToText(spinConfig2DF);
+    defaults[kIAPShopConfig] = RecordToText(iAPShopConfigDF);
     defaults[kLotteryConfig] = RecordToText(lotteryConfigDF);
     defaults[kPersonalConfig] = RecordToText(personalConfigDF);
+    defaults[kFirebaseConfig] = RecordToText(firebaseConfigDF);
     // A copy: a hook may add hooks.
     const auto hooks = OnSetDefault.get();
     for (const auto& h : hooks)
@@ -151,13 +195,19 @@ void FirebaseRemote::SetupDefaultConfig() {
 }
 
 void FirebaseRemote::GetRemoteData() {
+    ReadRemoteRecord(kGameConfig, gameConfig, gameConfigDF);
+    ReadRemoteRecord(kSpinConfig, spinConfig, spinConfigDF);
+    ReadRemoteRecord(kUpgadeCharacterConfig, upgadeCharacterConfig, upgadeCharacterConfigDF);
     ReadRemoteRecord(kBuyCharacterConfig, buyCharacterConfig, buyCharacterConfigDF);
+    ReadRemoteRecord(kIAPConfig, iAPConfig, iAPConfigDF);
     ReadRemoteRecord(kPowerIngame, powerIngame, powerIngameDF);
     ReadRemoteRecord(kShopItemIngame, shopItemIngame, shopItemIngameDF);
     ReadRemoteRecord(kSettingConfig, settingConfig, settingConfigDF);
     ReadRemoteRecord(kSpinConfig2, spinConfig2, spinConfig2DF);
+    ReadRemoteRecord(kIAPShopConfig, iAPShopConfig, iAPShopConfigDF);
     ReadRemoteRecord(kLotteryConfig, lotteryConfig, lotteryConfigDF);
     ReadRemoteRecord(kPersonalConfig, personalConfig, personalConfigDF);
+    ReadRemoteRecord(kFirebaseConfig, firebaseConfig, firebaseConfigDF);
     const auto hooks = OnSetDataCompleted.get();
     for (const auto& h : hooks)
         if (h.owner) h.hook();

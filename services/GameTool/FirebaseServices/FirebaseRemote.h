@@ -22,6 +22,10 @@
 // of RemoteRecord.h (negative numbers, lists shorter than the defaults', a
 // price of 0),
 // which logs a warning. Each key's text is logged through ApiDebug.
+//
+// When the services settings name a hosted record set, it is downloaded
+// (HostedRemoteRecords.h) before the fetch and joins it as fetched values; a
+// failed download changes nothing.
 #include <atomic>
 #include <functional>
 #include <map>
@@ -37,6 +41,7 @@
 #include "engine/services/Platform.h"
 #include "engine/services/RemoteConfig.h"
 #include "framework/core/SingletonBehaviour.h"
+#include "services/BrelvoSettings.h"
 #include "services/GameTool/FirebaseServices/RemoteRecord.h"
 #include "services/GameTool/FirebaseServices/RemoteRecords.h"
 
@@ -48,14 +53,20 @@ public:
     using DefaultsMap = std::map<std::string, std::string>;
 
     // Records in force and their editor defaults (from the asset
-    // "RemoteDefaults", one member per remote key).
+    // "RemoteDefaults", one member per remote key), in key order.
+    GameConfig gameConfig, gameConfigDF;
+    SpinConfig spinConfig, spinConfigDF;
+    UpgadeCharacterConfig upgadeCharacterConfig, upgadeCharacterConfigDF;
     BuyCharacterConfig buyCharacterConfig, buyCharacterConfigDF;
+    IAPConfig iAPConfig, iAPConfigDF;
     PowerIngame powerIngame, powerIngameDF;
     ShopItemIngame shopItemIngame, shopItemIngameDF;
     SettingConfig settingConfig, settingConfigDF;
     SpinConfig2 spinConfig2, spinConfig2DF;
+    IAPShopConfig iAPShopConfig, iAPShopConfigDF;
     LotteryConfig lotteryConfig, lotteryConfigDF;
     PersonalConfig personalConfig, personalConfigDF;
+    FirebaseConfig firebaseConfig, firebaseConfigDF;
 
     // Set when the service start-up finished, also after a failed one.
     static inline engine::services::RunScoped<bool> IsFirebaseInitCompleted{false};
@@ -105,6 +116,7 @@ private:
     std::shared_ptr<std::atomic<bool>> fetchCompleted_ = std::make_shared<std::atomic<bool>>(false);
     engine::Sequence WaitFetchCompleted();
     void LoadEditorDefaults();
+    static std::optional<BrelvoSettings> LoadSettings();
 };
 
 template <class Record>

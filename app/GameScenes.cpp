@@ -66,6 +66,7 @@
 #include "services/AppOpenAdManager.h"
 #include "services/GameTool/FirebaseServices/FirebaseRemote.h"
 #include "services/IronScrManager.h"
+#include "services/MobileNotificationManager.h"
 #include "services/MoregameManager.h"
 #include "services/NetworkManager.h"
 #include "services/ToastMgr.h"
@@ -151,6 +152,8 @@ void MakePersistent(World& world, bool withServices) {
     api->adsManager = world.CreateObject("Ads", &apiObject->transform())->AddComponent<IronScrManager>();
     world.CreateObject("AppOpenAdManager", &root)->AddComponent<AppOpenAdManager>();
     world.CreateObject("MoregameManager", &root)->AddComponent<MoregameManager>();
+    world.CreateObject("MobileNotificationManager", &root)->AddComponent<MobileNotificationManager>()
+        ->mobileNotificationConfigAND = engine::Engine::Current().assets().Load<MobileNotificationConfig>("MobileNotificationConfig");
 }
 
 void BuildSplash(World& world) {

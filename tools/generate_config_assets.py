@@ -169,6 +169,23 @@ PHYSICS_IGNORE = [
 # ------------------------------------------------------------ remote defaults
 # The records the remote configuration starts from, by remote key, until the
 # fetch brings the hosted values (and whenever a hosted value is unusable).
+# The reminders: one is drawn from the first day entry at each start, for
+# that many days ahead between 10:00 and 11:59, repeating every timeSpan
+# hours (-1: once). Blank icon names use the service's default icons.
+MOBILE_NOTIFICATIONS = {"notificationDays": [
+    {"day": 1, "NotificationContents": [
+        {"eTypeNotification": 0, "title": "Your squad is waiting",
+         "text": "The zombies are back. Jump in and clear the next level!",
+         "largeIcon": "", "smallIcon": "", "timeSpan": 24},
+        {"eTypeNotification": 0, "title": "Free spin ready",
+         "text": "Spin the wheel for coins, diamonds and items.",
+         "largeIcon": "", "smallIcon": "", "timeSpan": 24},
+        {"eTypeNotification": 0, "title": "New heroes to recruit",
+         "text": "Upgrade your gunslingers and take on the next boss.",
+         "largeIcon": "", "smallIcon": "", "timeSpan": 24},
+    ]},
+]}
+
 REMOTE_DEFAULTS = {
     "BuyCharacterConfig": dict(
         [("ListPriceCoinSkinChar%d" % (i + 1), prices) for i, prices in enumerate([
@@ -217,6 +234,8 @@ REMOTE_DEFAULTS = {
         "LevelShowLottery": [3, 8, 13, 18, 23, 28, 33, 38, 43, 48, 53, 58, 63, 68, 73, 78, 83, 88, 93, 98],
     },
     "PersonalConfig": {"TimeResetPersonal": 24},
+    # Reminders are scheduled unless the remote switch turns them off.
+    "LocalNotificationConfig": {"PushNotification": True},
     "api_infor": {
         "IsEnableDebug": True,
         "IsUseBanner": True,
@@ -379,6 +398,7 @@ def build():
 
     files["PhysicsLayers"] = physics_layers()
     files["RemoteDefaults"] = REMOTE_DEFAULTS
+    files["MobileNotificationConfig"] = MOBILE_NOTIFICATIONS
     return files
 
 

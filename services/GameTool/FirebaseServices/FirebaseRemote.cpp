@@ -18,6 +18,7 @@ constexpr const char* kSettingConfig = "SettingConfig";
 constexpr const char* kSpinConfig2 = "SpinConfig2";
 constexpr const char* kLotteryConfig = "LotteryConfig";
 constexpr const char* kPersonalConfig = "PersonalConfig";
+constexpr const char* kLocalNotificationConfig = "LocalNotificationConfig";
 
 template <class Record>
 void ReadDefault(const nlohmann::json& asset, const char* key, Record& out) {
@@ -73,6 +74,7 @@ void FirebaseRemote::LoadEditorDefaults() {
     ReadDefault(*asset, kSpinConfig2, spinConfig2DF);
     ReadDefault(*asset, kLotteryConfig, lotteryConfigDF);
     ReadDefault(*asset, kPersonalConfig, personalConfigDF);
+    ReadDefault(*asset, kLocalNotificationConfig, localNotificationConfigDF);
 }
 
 void FirebaseRemote::InitDefault() {
@@ -83,6 +85,7 @@ void FirebaseRemote::InitDefault() {
     spinConfig2 = spinConfig2DF;
     lotteryConfig = lotteryConfigDF;
     personalConfig = personalConfigDF;
+    localNotificationConfig = localNotificationConfigDF;
 }
 
 void FirebaseRemote::Init() {
@@ -142,6 +145,7 @@ void FirebaseRemote::SetupDefaultConfig() {
     defaults[kSpinConfig2] = RecordToText(spinConfig2DF);
     defaults[kLotteryConfig] = RecordToText(lotteryConfigDF);
     defaults[kPersonalConfig] = RecordToText(personalConfigDF);
+    defaults[kLocalNotificationConfig] = RecordToText(localNotificationConfigDF);
     // A copy: a hook may add hooks.
     const auto hooks = OnSetDefault.get();
     for (const auto& h : hooks)
@@ -158,6 +162,7 @@ void FirebaseRemote::GetRemoteData() {
     ReadRemoteRecord(kSpinConfig2, spinConfig2, spinConfig2DF);
     ReadRemoteRecord(kLotteryConfig, lotteryConfig, lotteryConfigDF);
     ReadRemoteRecord(kPersonalConfig, personalConfig, personalConfigDF);
+    ReadRemoteRecord(kLocalNotificationConfig, localNotificationConfig, localNotificationConfigDF);
     const auto hooks = OnSetDataCompleted.get();
     for (const auto& h : hooks)
         if (h.owner) h.hook();

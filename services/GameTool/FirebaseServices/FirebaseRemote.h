@@ -56,6 +56,7 @@ public:
     SpinConfig2 spinConfig2, spinConfig2DF;
     LotteryConfig lotteryConfig, lotteryConfigDF;
     PersonalConfig personalConfig, personalConfigDF;
+    LocalNotificationConfig localNotificationConfig, localNotificationConfigDF;
 
     // Set when the service start-up finished, also after a failed one.
     static inline engine::services::RunScoped<bool> IsFirebaseInitCompleted{false};

@@ -33,6 +33,7 @@
 #include "data/AddItemEffectManager.h"
 #include "data/AddItemEffectTemplates.h"
 #include "data/GameData.h"
+#include "engine/Assets.h"
 #include "engine/Camera.h"
 #include "engine/CameraFollow.h"
 #include "engine/CameraShake.h"

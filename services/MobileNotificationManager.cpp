@@ -1,6 +1,7 @@
 #include "services/MobileNotificationManager.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 

@@ -143,7 +143,7 @@ TEST_F(NotificationsTest, TheScheduleOutlivesTheRunButLaunchDataDoesNot) {
     MakeEngine();  // the game is started again on the same device
     eng().device().clock().SetNow(kStart);
     ASSERT_EQ(Platform::Notifications().Scheduled().size(), 1u);
-    EXPECT_EQ(Platform::Notifications().LaunchData(), std::nullopt);
+    EXPECT_FALSE(Platform::Notifications().LaunchData().has_value());
     eng().device().clock().Advance(3600);
     Frames(1);
     EXPECT_EQ(ShownTitles(), (std::vector<std::string>{"a"}));

@@ -4,6 +4,7 @@
 // repeat come from the first day entry of the configuration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>

@@ -33,6 +33,7 @@
 #include "data/AddItemEffectManager.h"
 #include "data/AddItemEffectTemplates.h"
 #include "data/GameData.h"
+#include "engine/Assets.h"
 #include "engine/Camera.h"
 #include "engine/CameraFollow.h"
 #include "engine/CameraShake.h"
@@ -67,6 +68,7 @@
 #include "services/AppOpenAdManager.h"
 #include "services/GameTool/FirebaseServices/FirebaseRemote.h"
 #include "services/IronScrManager.h"
+#include "services/MobileNotificationManager.h"
 #include "services/MoregameManager.h"
 #include "services/NetworkManager.h"
 #include "services/ToastMgr.h"
@@ -152,6 +154,8 @@ void MakePersistent(World& world, bool withServices) {
     api->adsManager = world.CreateObject("Ads", &apiObject->transform())->AddComponent<IronScrManager>();
     world.CreateObject("AppOpenAdManager", &root)->AddComponent<AppOpenAdManager>();
     world.CreateObject("MoregameManager", &root)->AddComponent<MoregameManager>();
+    world.CreateObject("MobileNotificationManager", &root)->AddComponent<MobileNotificationManager>()
+        ->mobileNotificationConfigAND = engine::Engine::Current().assets().Load<MobileNotificationConfig>("MobileNotificationConfig");
 }
 
 void BuildSplash(World& world) {

@@ -19,7 +19,7 @@ PLATFORM_CHECKED_EXTRA = ["tools", "tests"]
 PLATFORM_ALLOWED = ["engine", "tests/engine", "bench"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
-PLATFORM = re.compile(r"^(SDL2?/|SDL[_.]|box2d/|httplib\.h$|sys/socket\.h$|netdb\.h$|arpa/|netinet/|sys/un\.h$)")
+PLATFORM = re.compile(r"^(SDL2?/|SDL[_.]|box2d/|gio/|glib[-/.]|httplib\.h$|sys/socket\.h$|netdb\.h$|arpa/|netinet/|sys/un\.h$)")
 
 
 def layer_of(rel: pathlib.PurePosixPath):
@@ -65,6 +65,8 @@ def self_test():
         ("tests/framework/I.cpp", "#include <httplib.h>", True),
         ("tests/engine/J.cpp", "#include <box2d/box2d.h>", False),
         ("meta/K.cpp", "#include <SDL2/SDL.h>", True),
+        ("services/N.cpp", "#include <gio/gio.h>", True),
+        ("engine/desktop/O.cpp", "#include <gio/gio.h>", False),
         ("app/L.cpp", '  #  include "meta/M.h"', False),
     ]
     failures = 0

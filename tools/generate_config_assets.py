@@ -169,6 +169,23 @@ PHYSICS_IGNORE = [
 # ------------------------------------------------------------ remote defaults
 # The records the remote configuration starts from, by remote key, until the
 # fetch brings the hosted values (and whenever a hosted value is unusable).
+# The reminders: one is drawn from the first day entry at each start, for
+# that many days ahead between 10:00 and 11:59, repeating every timeSpan
+# hours (-1: once). Blank icon names use the service's default icons.
+MOBILE_NOTIFICATIONS = {"notificationDays": [
+    {"day": 1, "NotificationContents": [
+        {"eTypeNotification": 0, "title": "Your squad is waiting",
+         "text": "The zombies are back. Jump in and clear the next level!",
+         "largeIcon": "", "smallIcon": "", "timeSpan": 24},
+        {"eTypeNotification": 0, "title": "Free spin ready",
+         "text": "Spin the wheel for coins, diamonds and items.",
+         "largeIcon": "", "smallIcon": "", "timeSpan": 24},
+        {"eTypeNotification": 0, "title": "New heroes to recruit",
+         "text": "Upgrade your gunslingers and take on the next boss.",
+         "largeIcon": "", "smallIcon": "", "timeSpan": 24},
+    ]},
+]}
+
 REMOTE_DEFAULTS = {
     "GameConfig": {
         "ShowInterSpl": True,
@@ -286,6 +303,8 @@ REMOTE_DEFAULTS = {
     },
     "PersonalConfig": {"TimeResetPersonal": 24},
     "FirebaseConfig": {"LogFirebaseMessagingToken": False},
+    # Reminders are scheduled unless the remote switch turns them off.
+    "LocalNotificationConfig": {"PushNotification": True},
     "api_infor": {
         "IsEnableDebug": True,
         "IsUseBanner": True,
@@ -448,6 +467,7 @@ def build():
 
     files["PhysicsLayers"] = physics_layers()
     files["RemoteDefaults"] = REMOTE_DEFAULTS
+    files["MobileNotificationConfig"] = MOBILE_NOTIFICATIONS
     return files
 
 

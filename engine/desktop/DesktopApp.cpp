@@ -12,10 +12,12 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Sound.h"
+#include "engine/desktop/DesktopNotifications.h"
 #include "engine/desktop/MixerAudio.h"
 #include "engine/desktop/Painter.h"
 #include "engine/desktop/PngImage.h"
 #include "engine/render/DrawSystem.h"
+#include "engine/services/Platform.h"
 
 namespace engine::desktop {
 namespace {
@@ -198,6 +200,7 @@ int RunWindow(Engine& engine, DrawSystem& drawing, const WindowOptions& options)
         mixer = device.get();
         engine.audio().SetDevice(std::move(device));
     }
+    services::Platform::SetNotifications(std::make_shared<DesktopNotifications>(options.title));
 
     int status = 0;
     {

@@ -1,8 +1,13 @@
 #include "engine/services/Platform.h"
 
+#include <filesystem>
+#include <map>
+
 #include "engine/Engine.h"
+#include "engine/Device.h"
 #include "engine/services/AdMediation.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/Notifications.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/ServiceApp.h"
 
@@ -10,10 +15,13 @@ namespace engine::services {
 
 namespace {
 
+std::shared_ptr<RecordingNotifications> DeviceNotifications(const std::filesystem::path& dataFolder);
+
 // One set of services per Engine (an engine extension), so a new Engine is a
 // new run of the application with fresh services.
 struct Run {
-    explicit Run(Engine& engine) : id(++lastRunId) {
+    explicit Run(Engine& engine)
+        : id(++lastRunId), device(&engine.device()), notificationsSim(DeviceNotifications(engine.dataFolder())) {
         engine.AddHook(FrameHook::Input, [this] { BeginFrame(); });
         engine.AddHook(FrameHook::Draw, [this] { EndFrame(); });
     }
@@ -21,21 +29,35 @@ struct Run {
         appSim->BeginFrame();
         adsSim->BeginFrame();
         analyticsSim->BeginFrame();
+        (notifications ? *notifications : *notificationsSim).DeliverDue(device->clock().NowLocal());
     }
     void EndFrame() { remoteSim->EndFrame(); }
 
     static inline uint64_t lastRunId = 0;
     uint64_t id;
+    Device* device;
     std::unique_ptr<SimulatedServiceApp> appSim = std::make_unique<SimulatedServiceApp>();
     std::unique_ptr<SimulatedAdMediation> adsSim = std::make_unique<SimulatedAdMediation>();
     std::unique_ptr<RecordingAnalytics> analyticsSim = std::make_unique<RecordingAnalytics>();
     std::unique_ptr<SimulatedRemoteConfig> remoteSim = std::make_unique<SimulatedRemoteConfig>();
+    // The device keeps its notification schedule across runs (a restart on
+    // the same data folder finds what the last run scheduled), as a phone does.
+    std::shared_ptr<RecordingNotifications> notificationsSim;
     std::shared_ptr<IServiceApp> app;
     std::shared_ptr<IAdMediation> ads;
     std::shared_ptr<IAnalyticsService> analytics;
     std::shared_ptr<IAttributionService> attribution;
     std::shared_ptr<IRemoteConfig> remote;
+    std::shared_ptr<ILocalNotifications> notifications;
 };
+
+std::shared_ptr<RecordingNotifications> DeviceNotifications(const std::filesystem::path& dataFolder) {
+    static std::map<std::filesystem::path, std::shared_ptr<RecordingNotifications>> byDevice;
+    std::shared_ptr<RecordingNotifications>& kept = byDevice[dataFolder];
+    if (!kept) kept = std::make_shared<RecordingNotifications>();
+    kept->SetLaunchData(std::nullopt);  // only the run a notification opened sees it
+    return kept;
+}
 
 Run& Current() { return Engine::Current().Extension<Run>(); }
 
@@ -56,11 +78,17 @@ IAttributionService& Platform::Attribution() {
     return Pick<IAttributionService>(Current().attribution, Current().analyticsSim);
 }
 IRemoteConfig& Platform::Remote() { return Pick<IRemoteConfig>(Current().remote, Current().remoteSim); }
+ILocalNotifications& Platform::Notifications() {
+    Run& run = Current();
+    if (run.notifications) return *run.notifications;
+    return *run.notificationsSim;
+}
 
 SimulatedServiceApp& Platform::AppSim() { return *Current().appSim; }
 SimulatedAdMediation& Platform::AdsSim() { return *Current().adsSim; }
 RecordingAnalytics& Platform::AnalyticsSim() { return *Current().analyticsSim; }
 SimulatedRemoteConfig& Platform::RemoteSim() { return *Current().remoteSim; }
+RecordingNotifications& Platform::NotificationsSim() { return *Current().notificationsSim; }
 
 void Platform::SetApp(std::shared_ptr<IServiceApp> service) { Current().app = std::move(service); }
 void Platform::SetAds(std::shared_ptr<IAdMediation> service) { Current().ads = std::move(service); }
@@ -69,6 +97,9 @@ void Platform::SetAttribution(std::shared_ptr<IAttributionService> service) {
     Current().attribution = std::move(service);
 }
 void Platform::SetRemote(std::shared_ptr<IRemoteConfig> service) { Current().remote = std::move(service); }
+void Platform::SetNotifications(std::shared_ptr<ILocalNotifications> service) {
+    Current().notifications = std::move(service);
+}
 
 uint64_t Platform::RunId() { return Current().id; }
 

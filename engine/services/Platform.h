@@ -4,13 +4,15 @@
 // mediation, analytics, attribution and remote configuration. One set per
 // run of the application, that is per Engine (an engine extension made on
 // first use): a simulated restart (a new Engine on the same data folder)
-// restarts the services with fresh headless simulations. Main thread only;
+// restarts the services with fresh headless simulations, except the local
+// notifications, which the device keeps per data folder across runs. Main thread only;
 // needs a current Engine.
 //
 // Frame points (registered as engine frame hooks at the start of a run):
 //   frame start (Input hook): every simulation hands the events that are due
 //     to the main-thread queue, so they reach the game at the queue point of
-//     that frame, never inside the call that caused them;
+//     that frame, never inside the call that caused them; local
+//     notifications that came due on the device clock are shown;
 //   frame end (Draw hook): a remote fetch that is due completes on a real
 //     worker thread, which is joined before the hook returns, so the game's
 //     main-thread code sees the result from the next frame on.
@@ -28,6 +30,8 @@ class IAdMediation;
 class IAnalyticsService;
 class IAttributionService;
 class IRemoteConfig;
+class ILocalNotifications;
+class RecordingNotifications;
 class SimulatedServiceApp;
 class SimulatedAdMediation;
 class RecordingAnalytics;
@@ -42,12 +46,14 @@ public:
     static IAnalyticsService& Analytics();
     static IAttributionService& Attribution();
     static IRemoteConfig& Remote();
+    static ILocalNotifications& Notifications();
 
     static SimulatedServiceApp& AppSim();
     static SimulatedAdMediation& AdsSim();
     // One recorder serves both analytics and attribution.
     static RecordingAnalytics& AnalyticsSim();
     static SimulatedRemoteConfig& RemoteSim();
+    static RecordingNotifications& NotificationsSim();
 
     // Replace a service for the rest of this run (desktop backends).
     static void SetApp(std::shared_ptr<IServiceApp> service);
@@ -55,6 +61,7 @@ public:
     static void SetAnalytics(std::shared_ptr<IAnalyticsService> service);
     static void SetAttribution(std::shared_ptr<IAttributionService> service);
     static void SetRemote(std::shared_ptr<IRemoteConfig> service);
+    static void SetNotifications(std::shared_ptr<ILocalNotifications> service);
 
     // Number of the current run; grows by one with each new Engine seen.
     // Class-wide game state that must start fresh with each run keys on it

@@ -20,7 +20,7 @@ using Brelvo::FirebaseService::RecordToText;
 const std::vector<std::string> kKeys = {
     "GameConfig",    "SpinConfig",     "UpgadeCharacterConfig", "BuyCharacterConfig", "IAPConfig",
     "PowerIngame",   "ShopItemIngame", "SettingConfig",         "SpinConfig2",        "IAPShopConfig",
-    "LotteryConfig", "PersonalConfig", "FirebaseConfig",
+    "LotteryConfig", "PersonalConfig", "FirebaseConfig",        "LocalNotificationConfig",
 };
 
 class FirebaseRemoteRecordsTest : public ServicesTest {
@@ -56,6 +56,8 @@ protected:
         if (key == "LotteryConfig") return {RecordToText(r.lotteryConfig), RecordToText(r.lotteryConfigDF)};
         if (key == "PersonalConfig") return {RecordToText(r.personalConfig), RecordToText(r.personalConfigDF)};
         if (key == "FirebaseConfig") return {RecordToText(r.firebaseConfig), RecordToText(r.firebaseConfigDF)};
+        if (key == "LocalNotificationConfig")
+            return {RecordToText(r.localNotificationConfig), RecordToText(r.localNotificationConfigDF)};
         ADD_FAILURE() << "no record for " << key;
         return {};
     }
@@ -76,6 +78,7 @@ protected:
             {"LotteryConfig", Changed("LotteryConfig", P("/MaxCountAdsRewardSkin"), 5)},
             {"PersonalConfig", Changed("PersonalConfig", P("/TimeResetPersonal"), 12)},
             {"FirebaseConfig", Changed("FirebaseConfig", P("/LogFirebaseMessagingToken"), true)},
+            {"LocalNotificationConfig", Changed("LocalNotificationConfig", P("/PushNotification"), false)},
         };
     }
 };

@@ -25,6 +25,7 @@ constexpr const char* kIAPShopConfig = "IAPShopConfig";
 constexpr const char* kLotteryConfig = "LotteryConfig";
 constexpr const char* kPersonalConfig = "PersonalConfig";
 constexpr const char* kFirebaseConfig = "FirebaseConfig";
+constexpr const char* kLocalNotificationConfig = "LocalNotificationConfig";
 
 template <class Record>
 void ReadDefault(const nlohmann::json& asset, const char* key, Record& out) {
@@ -86,6 +87,7 @@ void FirebaseRemote::LoadEditorDefaults() {
     ReadDefault(*asset, kLotteryConfig, lotteryConfigDF);
     ReadDefault(*asset, kPersonalConfig, personalConfigDF);
     ReadDefault(*asset, kFirebaseConfig, firebaseConfigDF);
+    ReadDefault(*asset, kLocalNotificationConfig, localNotificationConfigDF);
 }
 
 void FirebaseRemote::InitDefault() {
@@ -102,6 +104,7 @@ void FirebaseRemote::InitDefault() {
     lotteryConfig = lotteryConfigDF;
     personalConfig = personalConfigDF;
     firebaseConfig = firebaseConfigDF;
+    localNotificationConfig = localNotificationConfigDF;
 }
 
 void FirebaseRemote::Init() {
@@ -186,6 +189,7 @@ void FirebaseRemote::SetupDefaultConfig() {
     defaults[kLotteryConfig] = RecordToText(lotteryConfigDF);
     defaults[kPersonalConfig] = RecordToText(personalConfigDF);
     defaults[kFirebaseConfig] = RecordToText(firebaseConfigDF);
+    defaults[kLocalNotificationConfig] = RecordToText(localNotificationConfigDF);
     // A copy: a hook may add hooks.
     const auto hooks = OnSetDefault.get();
     for (const auto& h : hooks)
@@ -208,6 +212,7 @@ void FirebaseRemote::GetRemoteData() {
     ReadRemoteRecord(kLotteryConfig, lotteryConfig, lotteryConfigDF);
     ReadRemoteRecord(kPersonalConfig, personalConfig, personalConfigDF);
     ReadRemoteRecord(kFirebaseConfig, firebaseConfig, firebaseConfigDF);
+    ReadRemoteRecord(kLocalNotificationConfig, localNotificationConfig, localNotificationConfigDF);
     const auto hooks = OnSetDataCompleted.get();
     for (const auto& h : hooks)
         if (h.owner) h.hook();

@@ -67,6 +67,7 @@ public:
     LotteryConfig lotteryConfig, lotteryConfigDF;
     PersonalConfig personalConfig, personalConfigDF;
     FirebaseConfig firebaseConfig, firebaseConfigDF;
+    LocalNotificationConfig localNotificationConfig, localNotificationConfigDF;
 
     // Set when the service start-up finished, also after a failed one.
     static inline engine::services::RunScoped<bool> IsFirebaseInitCompleted{false};

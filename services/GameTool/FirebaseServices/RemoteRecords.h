@@ -362,4 +362,15 @@ struct FirebaseConfig {
     }
 };
 
+// Key "LocalNotificationConfig": whether the start-up schedules the local
+// reminder notifications.
+struct LocalNotificationConfig {
+    bool PushNotification = false;
+
+    template <class Self, class Visit>
+    static void Fields(Self& r, Visit&& visit) {
+        visit("PushNotification", r.PushNotification);
+    }
+};
+
 }  // namespace Brelvo::FirebaseService

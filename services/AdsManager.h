@@ -13,10 +13,15 @@
 // Each callback is called at most once; a second request before the first
 // ends replaces the first's callback.
 //
-// The ad analytics ("ads" events, impression revenue) and the reloads after
-// failures with their growing delays join with the full ad manager.
+// While a full-screen ad shows, the listener volume is 0 and the time scale
+// the ad found is kept; the close gives both back, a show failure only the
+// volume. Failed interstitial loads and shows reload after 2, 4, then 8 s of
+// scaled time (so a paused game does not retry), back to 2 s once one is
+// ready or shown. Every step is an "ads" event (type, state, the ad's own
+// placement and extra entries) through the analytics fan-out.
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "engine/Component.h"
 #include "engine/Sequence.h"
@@ -53,6 +58,13 @@ public:
     bool rewardAdShowing = false;
     // The first pacing check has passed.
     bool startAds = false;
+    // Consecutive interstitial load or show failures (0 again once one is
+    // ready or shown) and rewarded failures so far; each sets the next
+    // reload's delay.
+    int retryAttempt = 0;
+    int retryAttempt2 = 0;
+
+    enum class LogType { Debug = 0, Warning = 1, Error = 2 };
 
     void OnFirstFrame() override;
 
@@ -79,21 +91,48 @@ public:
     virtual void LoadInterstitial() {}
 
     bool HaveInterOrRewardShowing() const { return interstitialAdShowing || rewardAdShowing; }
+    // The pacing restarts now (scaled game time).
+    void ResetTimeShowInterstitial();
+    // A Debug text as a log line, a Warning or Error text as a warning.
+    static void AdsLog(std::string_view logContent, LogType maxLogType);
+    // The delay in seconds of the reload after `attempt` failures: 2, 4, 8, 8...
+    static double RetryDelay(int attempt);
 
     // ---- Handlers of the mediation's events ----------------------------------
+    void InterAdLoadedEvent();
+    void InterAdLoadFailEvent();
     void InterAdImpressionEvent();
+    void InterAdClickEvent();
     void InterAdCloseEvent();
+    // Answers false (the ad did not show) and reloads after the back-off.
     void InterAdShowFailEvent();
+    void RewardAdLoadedEvent();
+    void RewardAdLoadFailedEvent();
     void RewardAdImpressionEvent();
     void RewardAdRewardedEvent();
+    void RewardAdClickedEvent();
     void RewardAdCloseEvent();
     void RewardAdShowFailedEvent();
+    // Banner events of mediations that report them one by one.
+    void BannerAdLoadedEvent();
+    void BannerAdLoadFailEvent();
+    void BannerAdImpressionEvent();
+    void BannerAdClickEvent();
+    void BannerAdShowFailEvent();
+    void BannerAdCloseEvent();
 
 protected:
     // Call and clear: each callback answers once.
     void AnswerInterstitial(bool result);
     void AnswerRewarded(bool result);
+    // "ads" events for the ad in progress of each kind.
+    void TrackInter(AnalyticID::MonetizationState state) const;
+    void TrackReward(AnalyticID::MonetizationState state) const;
+    void TrackBanner(AnalyticID::MonetizationState state) const;
+    // Full-screen ads silence the listener; their end gives the sound back.
+    static void SetAdVolume(float volume);
 
 private:
     engine::Sequence CheckRewardAds();
+    engine::Sequence RetryAfter(double seconds, bool interstitial);
 };

@@ -3,7 +3,10 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/services/AdMediation.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Platform.h"
 #include "framework/core/EventDispatcher.h"
+#include "framework/core/PlayerState.h"
 #include "services/API.h"
 #include "services/BrelvoSettings.h"
 #include "services/ToastMgr.h"
@@ -40,7 +43,9 @@ engine::Sequence IronScrManager::WaitSetUserId() {
         Mediation().SetUserId(id);
         engine::Log::Info("IronSource Set User Id: " + MaskSecret(id));
     }
-    Mediation().Start(brelvoSettings ? brelvoSettings->irsAppKey : std::string());
+    const std::string key = brelvoSettings ? brelvoSettings->irsAppKey : std::string();
+    Mediation().Start(key);
+    Mediation().StartAdQuality(key);
 }
 
 void IronScrManager::AddCallBack() {
@@ -57,14 +62,28 @@ void IronScrManager::AddCallBack() {
     events.rewardedClosed = on(&AdsManager::RewardAdCloseEvent);
     events.rewarded = on(&AdsManager::RewardAdRewardedEvent);
     events.rewardedShowFailed = on(&AdsManager::RewardAdShowFailedEvent);
+    events.rewardedClicked = on(&AdsManager::RewardAdClickedEvent);
+    events.interstitialReady = on(&AdsManager::InterAdLoadedEvent);
+    events.interstitialLoadFailed = on(&AdsManager::InterAdLoadFailEvent);
+    events.interstitialClicked = on(&AdsManager::InterAdClickEvent);
     events.interstitialOpened = on(&AdsManager::InterAdImpressionEvent);
     events.interstitialShowFailed = on(&AdsManager::InterAdShowFailEvent);
     events.interstitialClosed = on(&AdsManager::InterAdCloseEvent);
     events.bannerLoaded = [self] {
-        if (self) self->bannerLoaded = true;
+        if (!self) return;
+        self->bannerLoaded = true;
+        self->TrackBanner(AnalyticID::MonetizationState::loaded);
     };
     events.bannerLoadFailed = [self] {
-        if (self) self->bannerLoaded = false;
+        if (!self) return;
+        self->bannerLoaded = false;
+        self->TrackBanner(AnalyticID::MonetizationState::load_failed);
+    };
+    events.bannerClicked = [self] {
+        if (self) self->TrackBanner(AnalyticID::MonetizationState::click);
+    };
+    events.impression = [self](const engine::services::AdImpression& impression) {
+        if (self) self->ImpressionSuccessEvent(impression);
     };
     Mediation().SetEvents(std::move(events));
 }
@@ -72,6 +91,7 @@ void IronScrManager::AddCallBack() {
 void IronScrManager::SdkInitializationCompletedEvent() {
     engine::Log::Info("IronSource sdk Initialization Completed");
     adsInitializationCompleted = true;
+    Mediation().WatchNetworkState();
     LoadBanner();
     LoadInterstitial();
     LoadRewardAd();
@@ -123,6 +143,7 @@ void IronScrManager::ShowAdsInterstitial(ResultCallback callback, AnalyticID::Lo
     mInterstitialAdCallback = std::move(callback);
     interDictTracking = addingTracking;
     mInterPlaceID = interPlaceID;
+    TrackInter(AnalyticID::MonetizationState::show_request);
     if (IsInterAdReady()) {
         engine::Ref<IronScrManager> self(this);
         API::Instance()->ShowLoading([self] {
@@ -142,6 +163,9 @@ void IronScrManager::ShowAdsInterstitial(ResultCallback callback, AnalyticID::Lo
 void IronScrManager::LoadInterstitial() {
     if (!adsInitializationCompleted || Mediation().IsInterstitialReady()) return;
     engine::Log::Info("LoadInter");
+    // Load requests carry the banner's placement and no extra entries.
+    Brelvo::Analytics::TrackingManager::Instance()->TrackAds(
+        AnalyticID::AdsType::interstitial, AnalyticID::MonetizationState::request, mBannerPlaceID, std::nullopt);
     Mediation().LoadInterstitial();
 }
 
@@ -156,6 +180,7 @@ void IronScrManager::ShowAdsReward(ResultCallback callback, AnalyticID::Location
     mRewardedAdCallback = std::move(callback);
     rewardDictTracking = addingTracking;
     mRewardPlaceID = location;
+    TrackReward(AnalyticID::MonetizationState::show_request);
     if (Mediation().IsRewardedAvailable()) {
         engine::Ref<IronScrManager> self(this);
         API::Instance()->ShowLoading([self] {
@@ -168,4 +193,26 @@ void IronScrManager::ShowAdsReward(ResultCallback callback, AnalyticID::Location
     ToastMgr::Instance()->Show("Video Ads are unavailable at the moment");
     AnswerRewarded(false);
     rewardAdShowing = false;
+}
+
+// ---- Impression revenue ----------------------------------------------------------
+
+void IronScrManager::ImpressionSuccessEvent(const engine::services::AdImpression& impression) {
+    if (!impression.revenue) return;
+    const double revenue = *impression.revenue;
+    using engine::services::AnalyticsParam;
+    const std::vector<AnalyticsParam> common = {
+        {"ad_platform", std::string("ironsource")}, {"ad_source", impression.network},
+        {"ad_network", impression.network},         {"ad_format", impression.unit},
+        {"currency", std::string("USD")},           {"value", revenue},
+    };
+    auto& analytics = engine::services::Platform::Analytics();
+    analytics.LogEvent("ad_impression_mediation", common);
+    analytics.LogEvent("ad_impression", common);
+    const IPlayerState* progress = IPlayerState::Current();
+    std::vector<AnalyticsParam> withLevel = {{"level", int64_t{(progress ? progress->CurrentLevel() : 0) + 1}}};
+    withLevel.insert(withLevel.end(), common.begin(), common.end());
+    analytics.LogEvent("ad_revenue_sdk", withLevel);
+    engine::services::Platform::Attribution().TrackAdRevenue(
+        {"ironsource_sdk", revenue, "USD", impression.network, impression.unit, impression.placement});
 }

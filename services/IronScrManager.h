@@ -9,6 +9,7 @@
 // "Brelvo Settings is NULL", with an empty key "BrelvoSettings IronsouceAppKey
 // is EMPTY!!!"; no ads then for the whole run. Until the mediation reports
 // its start, banner shows do nothing and full-screen requests answer false.
+#include "engine/services/AdMediation.h"
 #include "services/AdsManager.h"
 
 class IronScrManager : public AdsManager {
@@ -30,6 +31,10 @@ public:
 
     // The mediation reported its start.
     void SdkInitializationCompletedEvent();
+    // Revenue of one impression, straight to the analytics service
+    // ("ad_impression_mediation", "ad_impression", "ad_revenue_sdk") and the
+    // attribution service; an impression without revenue sends nothing.
+    void ImpressionSuccessEvent(const engine::services::AdImpression& impression);
 
 private:
     void AddCallBack();

@@ -80,6 +80,10 @@ void SimulatedAdMediation::SetPaused(bool paused) {
     paused_ = paused;
 }
 
+void SimulatedAdMediation::WatchNetworkState() { calls_.push_back("WatchNetworkState"); }
+
+void SimulatedAdMediation::StartAdQuality(std::string) { calls_.push_back("StartAdQuality"); }
+
 void SimulatedAdMediation::LoadBanner(BannerSide side) {
     calls_.push_back(side == BannerSide::Top ? "LoadBanner(Top)" : "LoadBanner(Bottom)");
     if (!started_) return;

@@ -43,6 +43,10 @@ public:
     // Starts the service for the three ad kinds; `started` follows once.
     virtual void Start(std::string appKey) = 0;
     virtual void SetPaused(bool paused) = 0;
+    // Lets the service follow the device's network state (reloads on return).
+    virtual void WatchNetworkState() = 0;
+    // Starts the ad-quality part of the service with the same app key.
+    virtual void StartAdQuality(std::string appKey) = 0;
 
     virtual void LoadBanner(BannerSide side) = 0;
     virtual void DisplayBanner() = 0;
@@ -93,6 +97,8 @@ public:
     void SetUserId(std::string userId) override;
     void Start(std::string appKey) override;
     void SetPaused(bool paused) override;
+    void WatchNetworkState() override;
+    void StartAdQuality(std::string appKey) override;
     void LoadBanner(BannerSide side) override;
     void DisplayBanner() override;
     void HideBanner() override;
@@ -124,8 +130,9 @@ public:
     // On screen: loaded and displayed.
     bool bannerVisible() const { return bannerLoaded_ && bannerDisplayed_; }
     std::optional<BannerSide> bannerSide() const { return bannerSide_; }
-    // Every call in order: "Start", "SetUserId", "LoadBanner(Top)",
-    // "LoadBanner(Bottom)", "DisplayBanner", "HideBanner", "DestroyBanner",
+    // Every call in order: "Start", "SetUserId", "StartAdQuality",
+    // "WatchNetworkState", "LoadBanner(Top)", "LoadBanner(Bottom)",
+    // "DisplayBanner", "HideBanner", "DestroyBanner",
     // "LoadInterstitial", "ShowInterstitial", "ShowRewarded", "SetPaused(true)"...
     const std::vector<std::string>& calls() const { return calls_; }
     int CountCalls(const std::string& call) const;

@@ -10,6 +10,7 @@ class SetLayerAdmix : public engine::Component {
 public:
     void OnFirstFrame() override;
 
-    // The remote switch of in-world ads (true when absent or unreadable).
+    // The remote "GameConfig" switch of in-world ads, as the record in force
+    // holds it (true without the remote service).
     static bool UseAdverty();
 };

@@ -6,8 +6,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(cmake ninja-build g++ pkg-config ccache python3
           nlohmann-json3-dev libfmt-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          libcpp-httplib-dev libbox2d-dev
-          libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
+          libcpp-httplib-dev libssl-dev libbox2d-dev
+          libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev libglib2.0-dev
           fonts-dejavu-core xvfb
           clang-14 libclang-rt-14-dev lld-14)
 

@@ -37,10 +37,9 @@ struct GameConfig {
     }
 };
 
-// Key "SpinConfig": the classic lucky wheel, fields as "SpinConfig2" below;
-// its piece kinds are the wheel's own code (0 coins, 1 heal items,
-// 2 shockwaves, 3 rocket rains).
-struct SpinConfig {
+// The fields both prize wheels' keys share: hours between free spins, then
+// per wheel piece its amount, its kind and its chance.
+struct SpinWheelConfig {
     int TimeResetSpin = 0;
     std::vector<int> ListValueSpin{};
     std::vector<int> ListTypeSpin{};
@@ -55,6 +54,11 @@ struct SpinConfig {
         visit("ListPercentageSpin", r.ListPercentageSpin);
         visit("CoinOnUnlockedSkin", r.CoinOnUnlockedSkin);
     }
+};
+
+// Key "SpinConfig": the classic lucky wheel; its piece kinds are the wheel's
+// own code (0 coins, 1 heal items, 2 shockwaves, 3 rocket rains).
+struct SpinConfig : SpinWheelConfig {
     // A kind past the wheel's four would credit nothing.
     static bool Check(const SpinConfig& r) {
         for (int kind : r.ListTypeSpin)
@@ -254,26 +258,9 @@ struct SettingConfig {
     }
 };
 
-// Keys "SpinConfig" and "SpinConfig2": the prize wheels. Hours between free
-// spins, then per wheel piece its amount, its kind (for "SpinConfig2" an
-// ItemResourceType value, for "SpinConfig" the classic wheel's own code) and
-// its chance.
-struct SpinConfig2 {
-    int TimeResetSpin = 0;
-    std::vector<int> ListValueSpin{};
-    std::vector<int> ListTypeSpin{};
-    std::vector<float> ListPercentageSpin{};
-    int CoinOnUnlockedSkin = 0;
-
-    template <class Self, class Visit>
-    static void Fields(Self& r, Visit&& visit) {
-        visit("TimeResetSpin", r.TimeResetSpin);
-        visit("ListValueSpin", r.ListValueSpin);
-        visit("ListTypeSpin", r.ListTypeSpin);
-        visit("ListPercentageSpin", r.ListPercentageSpin);
-        visit("CoinOnUnlockedSkin", r.CoinOnUnlockedSkin);
-    }
-};
+// Key "SpinConfig2": the spin popup's wheel; its piece kinds are
+// ItemResourceType values.
+struct SpinConfig2 : SpinWheelConfig {};
 
 // Key "IAPShopConfig": coins and diamonds of the store's offers, the member
 // offer's daily coins and diamonds, and the diamond prices of the three coin

@@ -14,6 +14,10 @@ void HideBanner() {
     if (API::Exists()) API::Instance()->HideBanner(false);
 }
 
+void RequestReview() {
+    if (API::Exists()) API::Instance()->RequestReview();
+}
+
 void Track(std::string_view eventName, const Brelvo::Analytics::AnalyticsParameters& parameters) {
     if (!Brelvo::Analytics::TrackingManager::Exists()) return;
     auto* tracking = Brelvo::Analytics::TrackingManager::Instance();

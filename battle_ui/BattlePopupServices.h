@@ -12,6 +12,9 @@ namespace BattlePopupServices {
 // The bottom banner: not collapsible, placement `none`.
 void ShowBottomBanner();
 void HideBanner();
+// The review check of a won level (counts the win; every fifth may open the
+// store's review prompt).
+void RequestReview();
 // One analytics event through the fan-out (the name-only form without parameters).
 void Track(std::string_view eventName, const Brelvo::Analytics::AnalyticsParameters& parameters);
 

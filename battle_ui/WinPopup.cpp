@@ -86,6 +86,7 @@ void WinPopup::OnShow() {
     EventDispatcherExtension::PostEvent(this, EventID::HideWaypoint);
     AddTracking();
     if (GameData* data = GameData::I()) data->SetCurrentLevel(data->CurrentLevel() + 1);
+    BattlePopupServices::RequestReview();
     if (AchivementController::Exists()) AchivementController::Instance()->AddAchievementProgress("14", 1);
 }
 

@@ -126,16 +126,16 @@ public:
     bool Rated() const { return Data.Rated; }
     void SetRated(bool v);
     bool RemoveAds() const override { return Data.RemoveAds; }
-    void SetRemoveAds(bool v);
+    void SetRemoveAds(bool v) override;
     // Reads and writes the field RemoveStarterPack.
-    bool RemoveStartPack() const { return Data.RemoveStarterPack; }
-    void SetRemoveStartPack(bool v);
-    bool RemoveRamboPack() const { return Data.RemoveRamboPack; }
-    void SetRemoveRamboPack(bool v);
-    bool RemoveWeaponSupportPack() const { return Data.RemoveWeaponSupportPack; }
-    void SetRemoveWeaponSupportPack(bool v);
-    bool RemoveBillionarePack() const { return Data.RemoveBillionarePack; }
-    void SetRemoveBillionarePack(bool v);
+    bool RemoveStartPack() const override { return Data.RemoveStarterPack; }
+    void SetRemoveStartPack(bool v) override;
+    bool RemoveRamboPack() const override { return Data.RemoveRamboPack; }
+    void SetRemoveRamboPack(bool v) override;
+    bool RemoveWeaponSupportPack() const override { return Data.RemoveWeaponSupportPack; }
+    void SetRemoveWeaponSupportPack(bool v) override;
+    bool RemoveBillionarePack() const override { return Data.RemoveBillionarePack; }
+    void SetRemoveBillionarePack(bool v) override;
     bool ControlTutorial() const { return Data.ControlTutorial; }
     void SetControlTutorial(bool v);
     bool UpgradeTut() const { return Data.UpgradeTut; }

@@ -10,8 +10,14 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/Templates.h"
+#include "engine/World.h"
+#include "engine/services/Review.h"
 #include "framework/core/EventDispatcher.h"
+#include "services/AdsFake.h"
+#include "services/AdsFakeTemplate.h"
 #include "services/AdsManager.h"
+#include "services/framework/CanvasDetechBanner.h"
 #include "services/ToastMgr.h"
 
 namespace {
@@ -75,22 +81,44 @@ bool API::HasTurnOffInternet() {
 
 void API::ShowBanner(bool, BannerPosition position, AnalyticID::LocationTracking location,
                      const Tracking& addingTracking) {
-    if (!ApiInfor.IsUseBanner || IsRemoveAds() || !adsManager) return;
-    adsManager->ShowAdsBanner(position, location, addingTracking);
+    if (!ApiInfor.IsUseBanner || IsRemoveAds()) return;
+    if (IsEditor()) {
+        // Every caller asks for the bottom; the panel has one place anyway.
+        engine::Log::Info("Show Banner: Bottom");
+        ShowAdsFake(AnalyticID::AdsType::banner, {});
+        CanvasDetechBanner::isShowBanner = true;
+    } else if (adsManager) {
+        adsManager->ShowAdsBanner(position, location, addingTracking);
+    } else {
+        return;
+    }
     IsBannerShowing = true;
     EventDispatcher::PostEvent(EventID::BannerShowing, this, std::vector<bool>{true});
 }
 
 void API::HideBanner(bool) {
-    if (!adsManager) return;
-    adsManager->HideAdsBanner();
+    if (IsEditor()) {
+        engine::Log::Info("Hide Banner");
+        if (bannerAdsFake) bannerAdsFake->gameObject().SetActive(false);
+        CanvasDetechBanner::isShowBanner = false;
+    } else if (adsManager) {
+        adsManager->HideAdsBanner();
+    } else {
+        return;
+    }
     IsBannerShowing = false;
     EventDispatcher::PostEvent(EventID::BannerShowing, this, std::vector<bool>{false});
 }
 
 void API::ShowFull(ResultCallback onClosed, AnalyticID::LocationTracking location, const Tracking& addingTracking) {
     const bool allowed = !IsRemoveAds() && ApiInfor.IsUseInterstitial && !HasTurnOffInternet();
-    if (allowed && adsManager) {
+    if (allowed && IsEditor()) {
+        // Refused by the pacing: false at once, no panel.
+        if (adsManager && adsManager->CanShowFull()) {
+            ShowAdsFake(AnalyticID::AdsType::interstitial, std::move(onClosed));
+            return;
+        }
+    } else if (allowed && adsManager) {
         adsManager->ShowAdsInterstitial(std::move(onClosed), location, addingTracking);
         return;
     }
@@ -108,6 +136,13 @@ void API::ShowReward(ResultCallback onClosed, AnalyticID::LocationTracking locat
         if (onClosed) onClosed(result);
         EventDispatcher::PostEvent(EventID::RewardAds, self.get(), std::vector<bool>{result});
     };
+    if (IsEditor()) {
+        rewardPending_ = true;
+        ShowAdsFake(AnalyticID::AdsType::rewarded, [self](bool success) {
+            if (self) self->CallbackRewardVideo(success);
+        });
+        return;
+    }
     if (!adsManager) {
         CallbackRewardVideo(false);
         return;
@@ -120,7 +155,92 @@ void API::ShowReward(ResultCallback onClosed, AnalyticID::LocationTracking locat
         location, addingTracking);
 }
 
-bool API::IsRewardLoaded() const { return !HasTurnOffInternet() && adsManager && adsManager->IsRewardAdReady(); }
+bool API::IsRewardLoaded() const {
+    return !HasTurnOffInternet() && (IsEditor() || (adsManager && adsManager->IsRewardAdReady()));
+}
+
+bool API::CanShowAds() const { return !IsRemoveAds() && (!IsEditor() || !DisableAdsFake); }
+
+void API::InitAds() {
+    if (adsManager) adsManager->Init();
+}
+
+// ---- Test mode -------------------------------------------------------------
+
+engine::Transform* API::FakeParent() {
+    // The facade's own object, not its first child: that child is the
+    // loading overlay, hidden most of the time, which would hide the panels
+    // with it. The panels carry their own canvas.
+    return &transform();
+}
+
+void API::ShowAdsFake(AnalyticID::AdsType adsType, ResultCallback onClosed) {
+    using AdsType = AnalyticID::AdsType;
+    if (adsType == AdsType::banner) {
+        if (!bannerAdsFake) {
+            engine::GameObject* made =
+                gameObject().world().engine().templates().Instantiate(AdsFakeTemplate::kBannerPath, FakeParent());
+            bannerAdsFake = made ? made->GetComponent<AdsFake>() : nullptr;
+        } else {
+            bannerAdsFake->gameObject().SetActive(true);
+        }
+        if (!bannerAdsFake) {
+            engine::Log::Warning("API: the banner test panel could not be made");
+            if (onClosed) onClosed(false);
+            return;
+        }
+        bannerAdsFake->Init("Banner Ads", std::move(onClosed), 0);
+        return;
+    }
+    std::string title = "banner";
+    int waiting = 0;
+    const auto restartPacing = [this] {
+        if (adsManager) adsManager->ResetTimeShowInterstitial();
+    };
+    switch (adsType) {
+        case AdsType::interstitial:
+            restartPacing();
+            title = "Interstitial Ads";
+            waiting = fakeInterWaitingTime;
+            break;
+        case AdsType::rewarded:
+            restartPacing();
+            title = "Reward Ads";
+            waiting = fakeRewardWaitingTime;
+            break;
+        case AdsType::app_open:
+            title = "Appopen Ads";
+            waiting = fakeAppOpenWaitingTime;
+            break;
+        default: break;
+    }
+    engine::Ref<API> self(this);
+    ShowLoading([self, title, onClosed = std::move(onClosed), waiting]() mutable {
+        if (self) self->ShowFullScreenAdsFake(title, std::move(onClosed), waiting);
+    });
+}
+
+void API::ShowFullScreenAdsFake(const std::string& title, ResultCallback onClosed, int waitingTime) {
+    if (!fullScreenAdsFake) {
+        engine::GameObject* made =
+            gameObject().world().engine().templates().Instantiate(AdsFakeTemplate::kFullScreenPath, FakeParent());
+        fullScreenAdsFake = made ? made->GetComponent<AdsFake>() : nullptr;
+        if (!fullScreenAdsFake) {
+            engine::Log::Warning("API: the full-screen test panel could not be made");
+            if (onClosed) onClosed(false);
+            return;
+        }
+    } else if (fullScreenAdsFake->gameObject().activeSelf()) {
+        // One panel at a time; the later request is answered at once so its
+        // caller goes on (the panel keeps the earlier request's answer).
+        engine::Log::Warning("API: a test ad is still showing; " + title + " refused");
+        if (onClosed) onClosed(false);
+        return;
+    } else {
+        fullScreenAdsFake->gameObject().SetActive(true);
+    }
+    fullScreenAdsFake->Init(title, std::move(onClosed), waitingTime);
+}
 
 void API::CallbackRewardVideo(bool success) {
     rewardPending_ = false;
@@ -147,6 +267,16 @@ void API::ActiveLoading(bool active, std::string_view info) {
 
 void API::ShowLoading(std::function<void()> onClosedLoading) {
     StartSequence("OnShowLoading", OnShowLoading(std::move(onClosedLoading)));
+}
+
+void API::DisableLoadingWithTime(float time) {
+    StopSequence("WaitDisableLoading");
+    StartSequence("WaitDisableLoading", WaitDisableLoading(time));
+}
+
+engine::Sequence API::WaitDisableLoading(float time) {
+    co_await engine::Wait::Seconds(time);
+    if (loadingObj) loadingObj->SetActive(false);
 }
 
 engine::Sequence API::OnShowLoading(std::function<void()> onClosedLoading) {
@@ -200,6 +330,29 @@ bool API::FirstOpen() { return IPlayerState::Current() && IPlayerState::Current(
 void API::SetFirstOpen(bool v) {
     if (IPlayerState::Current()) IPlayerState::Current()->SetFirstOpen(v);
 }
+void API::SetIsRemoveAds(bool v) {
+    if (IPlayerState::Current()) IPlayerState::Current()->SetRemoveAds(v);
+}
+bool API::IsRemoveStarterPack() { return IPlayerState::Current() && IPlayerState::Current()->RemoveStartPack(); }
+void API::SetIsRemoveStarterPack(bool v) {
+    if (IPlayerState::Current()) IPlayerState::Current()->SetRemoveStartPack(v);
+}
+bool API::IsRemoveRamboPack() { return IPlayerState::Current() && IPlayerState::Current()->RemoveRamboPack(); }
+void API::SetIsRemoveRamboPack(bool v) {
+    if (IPlayerState::Current()) IPlayerState::Current()->SetRemoveRamboPack(v);
+}
+bool API::IsRemoveWeaponPack() {
+    return IPlayerState::Current() && IPlayerState::Current()->RemoveWeaponSupportPack();
+}
+void API::SetIsRemoveWeaponPack(bool v) {
+    if (IPlayerState::Current()) IPlayerState::Current()->SetRemoveWeaponSupportPack(v);
+}
+bool API::IsRemoveBillionarePack() {
+    return IPlayerState::Current() && IPlayerState::Current()->RemoveBillionarePack();
+}
+void API::SetIsRemoveBillionarePack(bool v) {
+    if (IPlayerState::Current()) IPlayerState::Current()->SetRemoveBillionarePack(v);
+}
 bool API::FirstPlay() { return IPlayerState::Current() && IPlayerState::Current()->FirstPlay(); }
 void API::SetFirstPlay(bool v) {
     if (IPlayerState::Current()) IPlayerState::Current()->SetFirstPlay(v);
@@ -211,6 +364,31 @@ int API::PlayedDay() { return Prefs().GetInt("PlayedDay", 0); }
 void API::SetPlayedDay(int v) { Prefs().SetInt("PlayedDay", v); }
 int API::StartVersion() { return Prefs().GetInt("StartVersion", 0); }
 void API::SetStartVersion(int v) { Prefs().SetInt("StartVersion", v); }
+
+int API::WinCount() { return Prefs().GetInt("WinCount", 0); }
+void API::SetWinCount(int v) { Prefs().SetInt("WinCount", v); }
+bool API::IsRated() { return Prefs().GetInt("IsRated", 0) == 1; }
+void API::SetIsRated(bool v) { Prefs().SetInt("IsRated", v ? 1 : 0); }
+
+// ---- Review ------------------------------------------------------------------
+
+void API::RequestReview() {
+    SetWinCount(WinCount() + 1);
+    Prefs().Save();
+    if (WinCount() % 5 != 0 || IsRated()) return;
+    engine::Log::Info("Rate");
+    engine::services::Platform::Review().RequestReviewInfo(
+        [](std::optional<engine::services::ReviewInfo> info, const std::string& error) {
+            if (!info) {
+                engine::Log::Info("Review: no review information (" + error + ")");
+                return;
+            }
+            // Marked at the launch: the store never says whether the player rated.
+            engine::services::Platform::Review().LaunchReviewFlow(*info, {});
+            SetIsRated(true);
+            Prefs().Save();
+        });
+}
 
 void API::ApiDebug(std::string_view content) { engine::Log::Info("Tag Brelvo log " + std::string(content)); }
 
@@ -257,4 +435,14 @@ void API::InitFirebaseConfig() {
     // Push-messaging token and message handlers join with that service.
     Brelvo::FirebaseService::FirebaseRemote::ReadRemoteRecord(apiKey, ApiInfor, ApiInforAndroid);
     engine::Log::SetEnabled(ApiInfor.IsEnableDebug);
+}
+
+void API::OnTokenReceived(std::string_view token) {
+    FirebaseMessagingToken = std::string(token);
+    engine::Log::Info("API: push-messaging token received: " + MaskSecret(token));
+    EventOnTokenReceived->Run(FirebaseMessagingToken.get());
+}
+
+void API::OnMessageReceived(const PushMessage& message) {
+    EventOnMessageReceived->Run(message);
 }

@@ -15,13 +15,18 @@
 // once the remote records are in, and the platform log is switched by
 // `IsEnableDebug`) and the day-cohort sequence `SetDay` starts.
 //
-// The test mode of the desktop editor (simulated ad panels) is not part of
-// this build: `IsEditor` answers the device setting and nothing reads it yet.
+// Test mode (`IsEditor`, a device setting that is off unless the player or
+// a test turns it on): no ad service is asked; panels stand in for the ads
+// (`ShowAdsFake`, the templates "BannerAdsFake" and "FullScreenAdsFake").
+// A full-screen panel shows after the loading overlay, counts its waiting
+// seconds down on real time and answers true when closed.
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/CallbackList.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Sequence.h"
@@ -33,6 +38,7 @@
 #include "services/GameTool/FirebaseServices/FirebaseRemote.h"
 #include "services/TrackingManager.h"
 
+class AdsFake;
 class AdsManager;
 
 class API : public SingletonBehaviour<API> {
@@ -45,10 +51,14 @@ public:
     // The loading overlay and its caption.
     engine::Ref<engine::GameObject> loadingObj;
     std::string loadingInfoText;
+    // Read only by CanShowAds: the test mode counts as "no ads" while set.
     bool DisableAdsFake = true;
     // Whether a banner is believed to be on screen; read by the banner-aware
     // layout. Set by every allowed banner show, cleared by every hide.
     static inline engine::services::RunScoped<bool> IsBannerShowing{false};
+    // The test-mode panels, made on first use and kept.
+    engine::Ref<AdsFake> fullScreenAdsFake;
+    engine::Ref<AdsFake> bannerAdsFake;
     int fakeAppOpenWaitingTime = 3;
     int fakeInterWaitingTime = 6;
     int fakeRewardWaitingTime = 8;
@@ -65,6 +75,19 @@ public:
     // request answers false at once.
     engine::Ref<AdsManager> adsManager;
 
+    // A push message as the messaging service hands it over.
+    struct PushMessage {
+        std::string messageId;
+        std::string from;
+        std::map<std::string, std::string> data;
+    };
+    // Raised with each push-messaging token and each push message. This
+    // platform has no push service: only tests raise them.
+    static inline engine::services::RunScoped<engine::CallbackList<void(const std::string&)>> EventOnTokenReceived;
+    static inline engine::services::RunScoped<engine::CallbackList<void(const PushMessage&)>> EventOnMessageReceived;
+    // The last push-messaging token received (a secret: logged masked).
+    static inline engine::services::RunScoped<std::string> FirebaseMessagingToken;
+
     void OnCreate() override;
     void OnFirstFrame() override;
 
@@ -72,28 +95,47 @@ public:
 
     // True when the device reports no network reachability at all.
     static bool HasTurnOffInternet();
-    // With `IsUseBanner`, ads not removed and an ads manager: the manager
-    // shows the banner, then IsBannerShowing is set and `BannerShowing` {true}
-    // posted. Otherwise nothing. `isCollapsibleBanner` is not used.
+    // With `IsUseBanner` and ads not removed: in test mode the banner panel
+    // shows ("Show Banner: Bottom" logged) and the banner-aware layout's flag
+    // is set; otherwise, with an ads manager, the manager shows the banner.
+    // Either way IsBannerShowing is then set and `BannerShowing` {true}
+    // posted. In every other case nothing. `isCollapsibleBanner` is not used.
     void ShowBanner(bool isCollapsibleBanner, BannerPosition position, AnalyticID::LocationTracking location,
                     const Tracking& addingTracking = std::nullopt);
-    // Without an ads manager nothing at all. With one: the manager hides the
-    // banner (and posts `BannerShowing` {false} itself), then IsBannerShowing
-    // is cleared and `BannerShowing` {false} posted again.
+    // Test mode: "Hide Banner" logged, the banner panel hidden, the layout's
+    // flag cleared. Otherwise without an ads manager nothing at all; with
+    // one, the manager hides the banner (and posts `BannerShowing` {false}
+    // itself). In both of the first two cases IsBannerShowing is then
+    // cleared and `BannerShowing` {false} posted.
     void HideBanner(bool isCollapsibleBanner);
     // An interstitial; `onClosed` gets the result when it ends. False at once
     // (when a callback is given) when ads are removed, `IsUseInterstitial` is
-    // off, the device is offline or there is no ads manager.
+    // off, the device is offline or there is no ads manager. In test mode the
+    // interstitial panel shows when the manager's pacing allows one; refused
+    // by pacing it answers false and shows nothing.
     void ShowFull(ResultCallback onClosed, AnalyticID::LocationTracking location,
                   const Tracking& addingTracking = std::nullopt);
     // A rewarded ad, also after ads were removed. Always answers: the result
     // comes after the ad closed (0.5 s of real time later) or, on a failure,
     // at once; false at once when there is no ads manager or another rewarded
     // request is still waiting for its answer (the waiting one keeps its own).
+    // In test mode the rewarded panel shows instead, ads manager or not.
     void ShowReward(ResultCallback onClosed, AnalyticID::LocationTracking location,
                     const Tracking& addingTracking = std::nullopt);
-    // Online and an ads manager reports a rewarded ad ready.
+    // Online and (test mode, or an ads manager reports a rewarded ad ready).
     bool IsRewardLoaded() const;
+    // Ads not removed, and not the test mode unless `DisableAdsFake` is off.
+    bool CanShowAds() const;
+    // The ads manager's start (the first frame runs it too).
+    void InitAds();
+    // The test-mode ad of a kind; `onClosed` gets true when its panel is
+    // closed. The banner panel shows at once without waiting; the others
+    // after the loading overlay, with their waiting time (interstitial
+    // `fakeInterWaitingTime`, rewarded `fakeRewardWaitingTime`, app-open
+    // `fakeAppOpenWaitingTime`); an interstitial or rewarded one restarts the
+    // interstitial pacing. A full-screen request that finds the panel still
+    // showing, or a template that cannot be built, answers false at once.
+    void ShowAdsFake(AnalyticID::AdsType adsType, ResultCallback onClosed);
     // The ads manager's answer for a rewarded ad: hides the overlay; true:
     // `onRewardSuccess(true)`, toast "Success Reward", `UpdateData`; false:
     // `onRewardSuccess(false)`, toast "Reward Failed".
@@ -106,6 +148,9 @@ public:
     // hides it and calls `onClosedLoading` (as the sequence "OnShowLoading").
     void ShowLoading(std::function<void()> onClosedLoading);
     void SetLoadingInfoText(std::string_view info) { loadingInfoText = std::string(info); }
+    // Hides the overlay `time` seconds of scaled time from now (as the
+    // sequence "WaitDisableLoading"); a later call replaces the wait.
+    void DisableLoadingWithTime(float time);
 
     // ---- Settings, version, flags ------------------------------------------
 
@@ -128,6 +173,16 @@ public:
     static void SetFirstOpen(bool v);
     static bool FirstPlay();
     static void SetFirstPlay(bool v);
+    static void SetIsRemoveAds(bool v);
+    // The limited packs taken; writing saves the progress.
+    static bool IsRemoveStarterPack();
+    static void SetIsRemoveStarterPack(bool v);
+    static bool IsRemoveRamboPack();
+    static void SetIsRemoveRamboPack(bool v);
+    static bool IsRemoveWeaponPack();
+    static void SetIsRemoveWeaponPack(bool v);
+    static bool IsRemoveBillionarePack();
+    static void SetIsRemoveBillionarePack(bool v);
     // Preference-backed: "StartDay" (text, "0" until the first start is
     // recorded), "PlayedDay" (int), "StartVersion" (int, 0 when absent).
     static std::string StartDay();
@@ -136,6 +191,24 @@ public:
     static void SetPlayedDay(int v);
     static int StartVersion();
     static void SetStartVersion(int v);
+    // "WinCount" (int, review checks made) and "IsRated" (int; rated only
+    // for the value 1).
+    static int WinCount();
+    static void SetWinCount(int v);
+    static bool IsRated();
+    static void SetIsRated(bool v);
+
+    // The review check of a won level: counts the win; every fifth win while
+    // not rated asks the store's review service for its information and, when
+    // that comes without an error, launches the review flow and marks the
+    // game rated at once (the flow's outcome is not awaited). A failed request
+    // changes nothing, so the prompt is asked for again at the next fifth win.
+    void RequestReview();
+
+    // Store and version hooks of other platforms; they do nothing here.
+    void UpdateGameVersion() {}
+    void GotoStore() {}
+    void GotoGame() {}
 
     // The progress owner calls this on the start at which it made a fresh
     // record, so the first-open attribution event goes out on that start.
@@ -151,11 +224,21 @@ public:
     // Reads "api_infor" into `ApiInfor` (kept when missing, empty, unparsable
     // or invalid) and switches the platform log by `IsEnableDebug`.
     void InitFirebaseConfig();
+    // The push-messaging handlers: the token is kept in
+    // FirebaseMessagingToken and raised with EventOnTokenReceived; a message
+    // is raised with EventOnMessageReceived.
+    static void OnTokenReceived(std::string_view token);
+    static void OnMessageReceived(const PushMessage& message);
 
 private:
     engine::Sequence OnShowLoading(std::function<void()> onClosedLoading);
     engine::Sequence SetDay();
     engine::Sequence SendFirstOpen();
+    engine::Sequence WaitDisableLoading(float time);
+    // The full-screen test panel, once the overlay is gone.
+    void ShowFullScreenAdsFake(const std::string& title, ResultCallback onClosed, int waitingTime);
+    // Where the test panels are built: the facade's own object.
+    engine::Transform* FakeParent();
 
     std::optional<BrelvoSettings> brelvoSettings;
     bool settingsLoaded_ = false;

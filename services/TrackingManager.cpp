@@ -9,6 +9,7 @@
 #include "services/AdjustAnalytics.h"
 #include "services/BrelvoSettings.h"
 #include "services/FirebaseAnalytics.h"
+#include "services/GameTool/FirebaseServices/FirebaseInstance.h"
 #include "services/GameTool/FirebaseServices/FirebaseRemote.h"
 
 namespace Brelvo::Analytics {
@@ -150,6 +151,138 @@ void TrackingManager::OnAppFocus(bool focus) {
         default: break;
     }
     TrackEvent(focus ? "app_back" : "app_ignore", AnalyticsParameters{{"screen", screen}});
+}
+
+}  // namespace Brelvo::Analytics
+
+// ---- Reports the game does not send today ------------------------------------
+
+namespace Brelvo::Analytics {
+
+namespace {
+
+void CostCenterLog(std::string_view step) { engine::Log::Info("FirebaseAnalytics - CostCenter: " + std::string(step)); }
+
+void Append(AnalyticsParameters& params, const std::optional<AnalyticsParameters>& adding) {
+    if (adding) params.insert(params.end(), adding->begin(), adding->end());
+}
+
+}  // namespace
+
+void TrackingManager::SetUserProperty(std::string_view attribution_Id) {
+    attributionId = std::string(attribution_Id);
+    if (attribution_Id.empty()) {
+        engine::Log::Info("FirebaseAnalytics Attribution Id is EMPTY");
+        return;
+    }
+    StopSequence("WaitSetUserProperty");
+    StartSequence("WaitSetUserProperty", WaitSetUserProperty(std::string(attribution_Id)));
+}
+
+engine::Sequence TrackingManager::WaitSetUserProperty(std::string id) {
+    co_await engine::Wait::Until([] { return ServiceStarted(); });
+    engine::services::Platform::Analytics().SetUserProperty("attribution_id", id);
+    engine::Log::Info("FirebaseAnalytics SetUserProperty Attribution Id: " + MaskSecret(id));
+}
+
+void TrackingManager::TrackLevelCostCenter(int value, AnalyticID::GameModeName mode, std::string_view limited,
+                                           std::string_view analytics, std::optional<bool> success) {
+    const std::string level = std::to_string(value);
+    const bool withMode = mode != AnalyticID::GameModeName::none;
+    const std::string modeName = AnalyticID::Name(mode);
+    TrackLimitedEvent(limited);
+    CostCenterLog(limited);
+    // The analytics service's own level event, straight to the service as
+    // the backend would send it (only once the service has started).
+    if (ServiceStarted() && FirebaseService::FirebaseInstance::HasInstance()) {
+        std::vector<engine::services::AnalyticsParam> params{{"level_name", level}};
+        if (success) params.push_back({"success", int64_t(*success ? 1 : 0)});
+        if (withMode) params.push_back({"level_mode", modeName});
+        const char* standard = success ? "level_end" : "level_start";
+        engine::services::Platform::Analytics().LogEvent(standard, params);
+        CostCenterLog(std::string(standard) + " " + level);
+    }
+    if (withMode) {
+        const std::string limitedMode = std::string(limited) + "_" + modeName;
+        TrackLimitedEvent(limitedMode);
+        CostCenterLog(limitedMode);
+    }
+    const std::string named = std::string(analytics) + "_" + level + (withMode ? "_" + modeName : std::string());
+    TrackEvent(named);
+    CostCenterLog(named);
+}
+
+void TrackingManager::TrackLevelFirstPlay(int value, AnalyticID::GameModeName mode) {
+    TrackLevelCostCenter(value, mode, "lv_start", "Lv_Start", std::nullopt);
+}
+void TrackingManager::TrackLevelFirstVictory(int value, AnalyticID::GameModeName mode) {
+    TrackLevelCostCenter(value, mode, "lv_com", "Lv_Com", true);
+}
+void TrackingManager::TrackLevelFirstLose(int value, AnalyticID::GameModeName mode) {
+    TrackLevelCostCenter(value, mode, "lv_lose", "Lv_Lose", false);
+}
+void TrackingManager::TrackLevelFirstSkip(int value, AnalyticID::GameModeName mode) {
+    TrackLevelCostCenter(value, mode, "lv_skip", "Lv_Skip", true);
+}
+void TrackingManager::TrackLevelFirstReplay(int value, AnalyticID::GameModeName mode) {
+    TrackLevelCostCenter(value, mode, "lv_replay", "Lv_Replay", false);
+}
+
+void TrackingManager::TrackGamePlay(AnalyticID::GamePlayEvent gamePlayEvent, int level,
+                                    AnalyticID::GameModeName gameModeName,
+                                    const std::optional<AnalyticsParameters>& addingTracking) {
+    std::string name = AnalyticID::Name(gamePlayEvent);
+    if (gameModeName != AnalyticID::GameModeName::none) name += "_" + AnalyticID::Name(gameModeName);
+    AnalyticsParameters params{{"level", std::to_string(level)}};
+    Append(params, addingTracking);
+    TrackEvent(name, params);
+}
+
+void TrackingManager::TrackButtonGameScreen(AnalyticID::ScreenID screenName, AnalyticID::ButtonID buttonName) {
+    currentScreen = AnalyticID::Name(screenName);
+    TrackEvent("game_screen", AnalyticsParameters{{"screen", currentScreen}, {"button", AnalyticID::Name(buttonName)}});
+}
+
+void TrackingManager::TrackGameEconomy(std::string_view currency, int64_t value, AnalyticID::GameEconomyState state,
+                                       std::string_view location, const std::optional<AnalyticsParameters>& adding) {
+    AnalyticsParameters params{{"currency", currency},
+                               {"value", std::to_string(value)},
+                               {"state", AnalyticID::Name(state)},
+                               {"location", location}};
+    Append(params, adding);
+    TrackEvent("game_economy", params);
+}
+
+void TrackingManager::TrackGameSkin(std::string_view type, int id, AnalyticID::GameItemState state,
+                                    std::string_view location, const std::optional<AnalyticsParameters>& adding) {
+    AnalyticsParameters params{
+        {"type", type}, {"id", std::to_string(id)}, {"state", AnalyticID::Name(state)}, {"location", location}};
+    Append(params, adding);
+    TrackEvent("game_skin", params);
+}
+
+void TrackingManager::TrackGameSkill(std::string_view type, AnalyticID::GameItemState state, std::string_view location,
+                                     const std::optional<AnalyticsParameters>& adding) {
+    AnalyticsParameters params{{"type", type}, {"state", AnalyticID::Name(state)}, {"location", location}};
+    Append(params, adding);
+    TrackEvent("game_skill", params);
+}
+
+void TrackingManager::TrackUserBehavior(AnalyticID::UseBehaviourState state, std::string_view location,
+                                        const std::optional<AnalyticsParameters>& adding) {
+    AnalyticsParameters params{{"state", AnalyticID::Name(state)}, {"location", location}};
+    Append(params, adding);
+    TrackEvent("user_behaviour", params);
+}
+
+void TrackingManager::TrackGameItem(std::string_view nameItem, int64_t value, AnalyticID::GameItemState state,
+                                    std::string_view location, const std::optional<AnalyticsParameters>& adding) {
+    AnalyticsParameters params{{"item", nameItem},
+                               {"value", std::to_string(value)},
+                               {"state", AnalyticID::Name(state)},
+                               {"location", location}};
+    Append(params, adding);
+    TrackEvent("game_item", params);
 }
 
 }  // namespace Brelvo::Analytics

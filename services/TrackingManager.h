@@ -99,6 +99,52 @@ public:
     void ShowAdsEvent(int adsTypeInt);
     void CloseAdsEvent();
 
+    // Kept for the other attribution service some builds use; nothing here.
+    void TrackSingularEvent(std::string_view) {}
+    void ADDTracking() {}
+
+    // ---- Reports the game does not send today ------------------------------
+    // Kept so a build can turn them on without new plumbing.
+
+    // Keeps the attribution id and, once the service has started, sets it as
+    // the analytics user property "attribution_id" (sequence
+    // "WaitSetUserProperty"). An empty id only logs.
+    void SetUserProperty(std::string_view attribution_Id);
+    // A level's first play, victory, loss, skip or replay (value = level):
+    // "lv_start" / "lv_com" / "lv_lose" / "lv_skip" / "lv_replay" to the
+    // attribution backends, the analytics service's standard level event
+    // ("level_start", or "level_end" with "success" true for victory and
+    // skip), and "Lv_Start_<level>" (Com, Lose, Skip, Replay) to the
+    // analytics backends; a mode other than none adds "level_mode" and the
+    // mode-named variants. Each step is written to the log.
+    void TrackLevelFirstPlay(int value, AnalyticID::GameModeName gameModeName = AnalyticID::GameModeName::none);
+    void TrackLevelFirstVictory(int value, AnalyticID::GameModeName gameModeName = AnalyticID::GameModeName::none);
+    void TrackLevelFirstLose(int value, AnalyticID::GameModeName gameModeName = AnalyticID::GameModeName::none);
+    void TrackLevelFirstSkip(int value, AnalyticID::GameModeName gameModeName = AnalyticID::GameModeName::none);
+    void TrackLevelFirstReplay(int value, AnalyticID::GameModeName gameModeName = AnalyticID::GameModeName::none);
+    // The event named after `gamePlayEvent` ("<event>_<mode>" with a mode)
+    // with "level" (as text) and the extra entries.
+    void TrackGamePlay(AnalyticID::GamePlayEvent gamePlayEvent, int level, AnalyticID::GameModeName gameModeName,
+                       const std::optional<AnalyticsParameters>& addingTracking = std::nullopt);
+    // `currentScreen` becomes the screen's name; "game_screen" with "screen"
+    // and "button".
+    void TrackButtonGameScreen(AnalyticID::ScreenID screenName, AnalyticID::ButtonID buttonName);
+    // "game_economy": "currency", "value" (text), "state", "location".
+    void TrackGameEconomy(std::string_view currency, int64_t value, AnalyticID::GameEconomyState state,
+                          std::string_view location, const std::optional<AnalyticsParameters>& adding = std::nullopt);
+    // "game_skin": "type", "id" (text), "state", "location".
+    void TrackGameSkin(std::string_view type, int id, AnalyticID::GameItemState state, std::string_view location,
+                       const std::optional<AnalyticsParameters>& adding = std::nullopt);
+    // "game_skill": "type", "state", "location".
+    void TrackGameSkill(std::string_view type, AnalyticID::GameItemState state, std::string_view location,
+                        const std::optional<AnalyticsParameters>& adding = std::nullopt);
+    // "user_behaviour": "state", "location".
+    void TrackUserBehavior(AnalyticID::UseBehaviourState state, std::string_view location,
+                           const std::optional<AnalyticsParameters>& adding = std::nullopt);
+    // "game_item": "item", "value" (text), "state", "location".
+    void TrackGameItem(std::string_view nameItem, int64_t value, AnalyticID::GameItemState state,
+                       std::string_view location, const std::optional<AnalyticsParameters>& adding = std::nullopt);
+
     // The backends' set-up of the first frame (lists filled, IsInited).
     void InitTracking();
     // Starts the request of the analytics service's app-instance id once the
@@ -108,6 +154,12 @@ public:
 private:
     engine::Sequence WaitGetFirebaseAppInstanceId();
     engine::Sequence CheckAdsBack();
+    engine::Sequence WaitSetUserProperty(std::string id);
+    // One level report: `limited` to the attribution backends, the standard
+    // level event (`success` empty for a start), `analytics` + "_<level>" to
+    // the analytics backends.
+    void TrackLevelCostCenter(int value, AnalyticID::GameModeName mode, std::string_view limited,
+                              std::string_view analytics, std::optional<bool> success);
 };
 
 // `name` with every space removed.

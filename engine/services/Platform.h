@@ -67,6 +67,12 @@ public:
     // Class-wide game state that must start fresh with each run keys on it
     // (see RunScoped).
     static uint64_t RunId();
+
+    // The in-app review service (Review.h; defined there). The desktop has
+    // none: the simulation answers with an error unless a test scripts it.
+    static class IReviewService& Review();
+    static class SimulatedReview& ReviewSim();
+    static void SetReview(std::shared_ptr<class IReviewService> service);
 };
 
 // A class-wide value that starts from its initial value again with each run

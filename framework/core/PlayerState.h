@@ -36,6 +36,16 @@ public:
     virtual bool FirstPlay() const = 0;
     virtual void SetFirstPlay(bool v) = 0;
     virtual bool RemoveAds() const = 0;
+    virtual void SetRemoveAds(bool v) = 0;
+    // The limited packs already taken (each offered once).
+    virtual bool RemoveStartPack() const = 0;
+    virtual void SetRemoveStartPack(bool v) = 0;
+    virtual bool RemoveRamboPack() const = 0;
+    virtual void SetRemoveRamboPack(bool v) = 0;
+    virtual bool RemoveWeaponSupportPack() const = 0;
+    virtual void SetRemoveWeaponSupportPack(bool v) = 0;
+    virtual bool RemoveBillionarePack() const = 0;
+    virtual void SetRemoveBillionarePack(bool v) = 0;
 
     virtual int64_t Coin() const = 0;
     virtual int64_t Diamond() const = 0;

@@ -65,6 +65,7 @@
 #include "framework/flow/TransitionFX.h"
 #include "meta/AchievementTemplates.h"
 #include "services/API.h"
+#include "services/AdsFakeTemplate.h"
 #include "services/AppOpenAdManager.h"
 #include "services/GameTool/FirebaseServices/FirebaseRemote.h"
 #include "services/IronScrManager.h"
@@ -288,6 +289,7 @@ void BuildGamePlay(World& world) {
 void RegisterGameScenes(engine::Engine& engine) {
     RegisterFrameworkTemplates(engine);
     RegisterSettingPopupTemplate(engine);
+    RegisterAdsFakeTemplates(engine);
     RegisterMissionIngamePopupTemplate(engine);
     GameplayMenuTemplate::Register(engine);
     BuyItemPopupTemplate::Register(engine);

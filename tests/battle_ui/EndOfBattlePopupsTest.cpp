@@ -35,6 +35,9 @@
 #include "engine/SceneManager.h"
 #include "engine/Templates.h"
 #include "engine/World.h"
+#include "engine/Preferences.h"
+#include "engine/services/Platform.h"
+#include "engine/services/Review.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -244,6 +247,25 @@ TEST_F(EndOfBattlePopupsTest, TheWinPopupShowsAndPaysTheRewardAdvancesTheLevelAn
     EXPECT_EQ(GameData::I()->CurrentLevel(), 5);
     EXPECT_EQ(GameData::I()->Coin(), coins + 290);
     EXPECT_EQ(GameData::I()->Diamond(), diamonds + kLevelDiamonds);
+}
+
+TEST_F(EndOfBattlePopupsTest, EachWinPopupCountsAWinAndTheFifthAsksForAReview) {
+    struct Case {
+        int winsBefore;
+        int requests;
+    };
+    for (const Case c : {Case{3, 0}, Case{4, 1}}) {
+        SCOPED_TRACE(c.winsBefore);
+        TearDown();
+        SetUp();
+        eng().preferences().SetInt("WinCount", c.winsBefore);
+        engine::services::Platform::ReviewSim().SetAvailable(true);
+        ASSERT_NE(WinWith(10), nullptr);
+        EXPECT_EQ(API::WinCount(), c.winsBefore + 1);
+        Run(0.1);
+        EXPECT_EQ(engine::services::Platform::ReviewSim().requests(), c.requests);
+        EXPECT_EQ(API::IsRated(), c.requests == 1);
+    }
 }
 
 TEST_F(EndOfBattlePopupsTest, WinningAReplayedOlderLevelIsNoFirstWin) {

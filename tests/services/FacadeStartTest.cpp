@@ -138,25 +138,33 @@ TEST_F(FacadeStartTest, TheDayCohortCountsWhole24HourDaysAndReportsEachNewHighOn
     const engine::DateTime first = engine::DateTime::FromParts(2024, 5, 1, 9, 0, 0);
     struct Start {
         double hoursAfterFirst;
+        const char* version;
         std::vector<std::string> sent;
+        bool firstPlay;
     };
     const std::vector<Start> starts = {
-        {0, {"d0"}}, {20, {}}, {73, {"d3"}}, {80, {}}, {122, {"d5"}}, {123, {}},
+        {0, "1.2.3", {"d0"}, true},    {20, "1.2.3", {}, true},  {73, "1.2.3", {"d3"}, true},
+        {80, "1.2.3", {}, true},       {122, "1.2.3", {"d5"}, true}, {123, "1.2.3", {}, true},
+        // After an update the cohort is closed: nothing more, and no first play.
+        {170, "1.2.4", {}, false},     {300, "1.2.4", {}, false},
     };
     for (const Start& s : starts) {
         SCOPED_TRACE(s.hoursAfterFirst);
         Restart();
+        eng().device().SetAppVersion(s.version);
         eng().device().clock().SetZoneOffsetMinutes(0);
         eng().device().clock().SetNow(first.AddHours(s.hoursAfterFirst));
-        StartProgress();
+        GameData& data = StartProgress();
         StartServices();
         UntilCohort();
         std::vector<std::string> sent;
         for (const auto& e : Recorder().Events("analytics"))
             if (e.name == "cohort_day") sent.push_back(e.params.at(0).name);
         EXPECT_EQ(sent, s.sent);
+        EXPECT_EQ(data.FirstPlay(), s.firstPlay);
     }
     EXPECT_EQ(API::PlayedDay(), 5);
+    EXPECT_EQ(API::StartVersion(), 123);
 }
 
 TEST_F(FacadeStartTest, WithoutAnAdsManagerTheDayCohortDoesNotRun) {

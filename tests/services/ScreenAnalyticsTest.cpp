@@ -186,4 +186,29 @@ TEST_F(FanOutReportsTest, TheAttributionIdBecomesAUserPropertyOnceTheServiceStar
     EXPECT_EQ(log.CountContaining(LogLevel::Info, "attr-id-4242"), 0);
 }
 
+TEST_F(FanOutReportsTest, EachAttributionTokenComesFromItsEntryInTheSettingsAsset) {
+    using T = AnalyticID::AdjustEventToken;
+    struct Case {
+        const char* key;
+        std::function<std::string()> get;
+    };
+    const std::vector<Case> cases = {
+        {"first_open", T::first_open},         {"inter_click", T::inter_click},
+        {"inter_impression", T::inter_impression}, {"reward_click", T::reward_click},
+        {"reward_completed", T::reward_completed}, {"reward_impression", T::reward_impression},
+    };
+    nlohmann::json tokens = nlohmann::json::object();
+    for (size_t i = 0; i < cases.size(); ++i) tokens[cases[i].key] = "tok00" + std::to_string(i);
+    eng().assets().Put("BrelvoSettings", {{"adjustEventTokens", tokens}});
+    StartServices(false);
+    for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(cases[i].get(), "tok00" + std::to_string(i)) << cases[i].key;
+
+    // An entry the asset lacks, or no asset at all: the empty text.
+    Restart();
+    eng().assets().Put("BrelvoSettings", {{"adjustEventTokens", {{"first_open", "abc123"}}}});
+    StartServices(false);
+    EXPECT_EQ(T::first_open(), "abc123");
+    EXPECT_EQ(T::reward_completed(), "");
+}
+
 }  // namespace servicestest

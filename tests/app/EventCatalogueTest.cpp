@@ -124,6 +124,11 @@ protected:
             }
         }
     }
+    // The driver holds a hook of the engine: it goes first.
+    void TearDown() override {
+        driver.reset();
+        EngineTest::TearDown();
+    }
     std::unique_ptr<AutoplayDriver> driver;
 };
 

@@ -66,6 +66,7 @@
 #include "meta/AchievementTemplates.h"
 #include "services/API.h"
 #include "services/AppOpenAdManager.h"
+#include "services/GDPRPopup.h"
 #include "services/GameTool/FirebaseServices/FirebaseRemote.h"
 #include "services/IronScrManager.h"
 #include "services/MobileNotificationManager.h"
@@ -187,6 +188,7 @@ void BuildSplash(World& world) {
     MakePersistent(world, true);
     world.CreateObject("NetworkManager")->AddComponent<NetworkManager>()->panel = &panel->gameObject();
     world.CreateObject("SplashSceneManager")->AddComponent<SplashSceneManager>()->logo = &logo->gameObject();
+    world.CreateObject("GDPRPopup")->AddComponent<GDPRPopup>();
 }
 
 // The main camera with its follow (which the level's bounds limit), shake

@@ -209,6 +209,8 @@ void IronScrManager::ShowAdsReward(ResultCallback callback, AnalyticID::Location
 
 void IronScrManager::ImpressionSuccessEvent(const engine::services::AdImpression& impression) {
     if (!impression.revenue) return;
+    // Revenue reports are tracking: none without consent (see ConsentGate).
+    if (!ConsentGate::Personalised()) return;
     const double revenue = *impression.revenue;
     using engine::services::AnalyticsParam;
     const std::vector<AnalyticsParam> common = {

@@ -303,6 +303,18 @@ TEST_F(AppOpenAdManagerTest, AShowFailureRestoresNothingItDidNotChangeAndLoadsAg
     EXPECT_EQ(AppOpen().loads().size(), 2u);
 }
 
+TEST_F(AppOpenAdManagerTest, InTestModeNoRealAdIsShownAndTheAdStaysLoaded) {
+    AppOpen().ScriptLoad({true, 1.0});
+    eng().device().SetTestMode(true);
+    StartAppOpen();
+    RunFor(2);
+    Foreground();
+    EXPECT_EQ(AppOpen().shows(), 0);
+    EXPECT_TRUE(manager->IsAdAvailable());
+    EXPECT_EQ(eng().clock().timeScale(), 1.0f);
+    EXPECT_EQ(AppOpenEvents(), std::vector<std::string>{"app_open_ads_loaded"});
+}
+
 TEST_F(AppOpenAdManagerTest, AdmobMediationLeavesTheServiceUnstartedAndNoSettingsMeansNoAds) {
     struct Case {
         const char* name;

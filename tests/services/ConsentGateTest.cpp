@@ -88,6 +88,10 @@ TEST_F(ConsentGateTest, AdsAndAnalyticsStartAsTheConsentAnswerAllows) {
             EXPECT_EQ(Ads().CountCalls("SetUserId"), c.personalised ? 1 : 0) << "no analytics id without consent";
             ASSERT_TRUE(Platform::AppOpenSim().lastRequest().has_value());
             EXPECT_EQ(Platform::AppOpenSim().lastRequest()->personalised, c.personalised);
+            const size_t revenueBefore = Recorder().records().size();
+            ads->ImpressionSuccessEvent({0.01, "net", "interstitial", "Lose"});
+            EXPECT_EQ(Recorder().records().size() - revenueBefore, c.personalised ? 4u : 0u)
+                << "revenue reports are tracking too";
         }
         EXPECT_TRUE(tracking->IsInited);
         EXPECT_EQ(Recorder().collectionEnabled(), c.analytics);

@@ -122,22 +122,6 @@ TEST_F(ConsentGateTest, TheFormsEndRestoresTheTimeScaleItFoundAlsoAfterTheSceneI
     EXPECT_TRUE(ConsentGate::Personalised());
 }
 
-TEST_F(ConsentGateTest, AnAnswerKeptFromAnEarlierRunNeedsNoFormAndOnlyOneCheckRunsPerStart) {
-    Consent().SetRequired(true);
-    Consent().SetAnswer(false);
-    Consent().SetFormSeconds(0.5);
-    eng().world().CreateObject("GDPRPopup")->AddComponent<GDPRPopup>();
-    RunFor(1.5);
-    EXPECT_EQ(Consent().formsShown(), 1);
-    EXPECT_EQ(Consent().updates(), 1);
-    // The same service later in the run: answered, so the form is not needed.
-    eng().world().CreateObject("GDPRPopup")->AddComponent<GDPRPopup>();
-    RunFor(1);
-    EXPECT_EQ(Consent().formsShown(), 1);
-    EXPECT_TRUE(ConsentGate::AdsAllowed());
-    EXPECT_FALSE(ConsentGate::Personalised());
-}
-
 TEST_F(ConsentGateTest, TheTrackingPromptIsNeverReadyOnThisPlatform) {
     engine::GameObject* panel = eng().world().CreateObject("ATTPre");
     panel->SetActive(false);

@@ -67,6 +67,7 @@
 #include "services/API.h"
 #include "services/AdsFakeTemplate.h"
 #include "services/AppOpenAdManager.h"
+#include "services/GDPRPopup.h"
 #include "services/GameTool/FirebaseServices/FirebaseRemote.h"
 #include "services/IronScrManager.h"
 #include "services/MobileNotificationManager.h"
@@ -188,6 +189,7 @@ void BuildSplash(World& world) {
     MakePersistent(world, true);
     world.CreateObject("NetworkManager")->AddComponent<NetworkManager>()->panel = &panel->gameObject();
     world.CreateObject("SplashSceneManager")->AddComponent<SplashSceneManager>()->logo = &logo->gameObject();
+    world.CreateObject("GDPRPopup")->AddComponent<GDPRPopup>();
 }
 
 // The main camera with its follow (which the level's bounds limit), shake

@@ -9,6 +9,7 @@
 #include "framework/core/PlayerState.h"
 #include "services/API.h"
 #include "services/BrelvoSettings.h"
+#include "services/ConsentGate.h"
 #include "services/ToastMgr.h"
 
 namespace {
@@ -32,6 +33,14 @@ void IronScrManager::Init() {
 }
 
 engine::Sequence IronScrManager::WaitSetUserId() {
+    // No ads before the consent question is settled (see ConsentGate).
+    co_await engine::Wait::Until([] { return ConsentGate::Decided(); });
+    if (!ConsentGate::AdsAllowed()) {
+        engine::Log::Warning("Ads: no consent answer, the mediation does not start");
+        co_return;
+    }
+    const bool personalised = ConsentGate::Personalised();
+    if (!personalised) Mediation().SetPersonalisedAds(false);
     const auto& clock = engine::Engine::Current().clock();
     const double start = clock.unscaledTime();
     co_await engine::Wait::Until([&clock, start] {
@@ -39,7 +48,8 @@ engine::Sequence IronScrManager::WaitSetUserId() {
                clock.unscaledTime() - start >= 10;
     });
     const std::string id = Brelvo::Analytics::TrackingManager::firebaseAppInstanceId;
-    if (!id.empty()) {
+    // Without consent the mediation gets no id that ties it to analytics.
+    if (!id.empty() && personalised) {
         Mediation().SetUserId(id);
         engine::Log::Info("IronSource Set User Id: " + MaskSecret(id));
     }
@@ -199,6 +209,8 @@ void IronScrManager::ShowAdsReward(ResultCallback callback, AnalyticID::Location
 
 void IronScrManager::ImpressionSuccessEvent(const engine::services::AdImpression& impression) {
     if (!impression.revenue) return;
+    // Revenue reports are tracking: none without consent (see ConsentGate).
+    if (!ConsentGate::Personalised()) return;
     const double revenue = *impression.revenue;
     using engine::services::AnalyticsParam;
     const std::vector<AnalyticsParam> common = {

@@ -8,6 +8,7 @@
 #include "services/API.h"
 #include "services/AdjustAnalytics.h"
 #include "services/BrelvoSettings.h"
+#include "services/ConsentGate.h"
 #include "services/FirebaseAnalytics.h"
 #include "services/GameTool/FirebaseServices/FirebaseInstance.h"
 #include "services/GameTool/FirebaseServices/FirebaseRemote.h"
@@ -54,19 +55,30 @@ void TrackingManager::OnFirstFrame() {
 
 void TrackingManager::InitTracking() {
     Analytics.clear();
-    auto firebase = std::make_shared<FirebaseAnalytics>();
-    Analytics.push_back(firebase);
-    firebase->Init({});
-    if (adjustAppToken.empty()) engine::Log::Error("Adjut Apptoken is empty ! Can't Publish this version ");
-    // The fan-out's own start of the attribution service; the backend below
-    // starts it again with its own settings, which the service ignores.
-    engine::services::AttributionConfig config;
-    config.appToken = adjustAppToken;
-    engine::services::Platform::Attribution().Start(config);
-    auto adjust = std::make_shared<AdjustAnalytics>();
-    LimitedAnalytics.push_back(adjust);
-    adjust->Init({adjustAppToken});
-    IsInited = true;
+    // The backends start only once the consent question is settled; without
+    // consent (required and refused, or unanswered) analytics collection and
+    // attribution stay off for the run and events go nowhere.
+    ConsentGate::WhenDecided(this, [this] {
+        if (!ConsentGate::Personalised()) {
+            engine::services::Platform::Analytics().SetCollectionEnabled(false);
+            engine::Log::Info("TrackingManager: no consent, analytics and attribution stay off");
+            IsInited = true;
+            return;
+        }
+        auto firebase = std::make_shared<FirebaseAnalytics>();
+        Analytics.push_back(firebase);
+        firebase->Init({});
+        if (adjustAppToken.empty()) engine::Log::Error("Adjut Apptoken is empty ! Can't Publish this version ");
+        // The fan-out's own start of the attribution service; the backend below
+        // starts it again with its own settings, which the service ignores.
+        engine::services::AttributionConfig config;
+        config.appToken = adjustAppToken;
+        engine::services::Platform::Attribution().Start(config);
+        auto adjust = std::make_shared<AdjustAnalytics>();
+        LimitedAnalytics.push_back(adjust);
+        adjust->Init({adjustAppToken});
+        IsInited = true;
+    });
 }
 
 void TrackingManager::SetFirebaseAppInstanceId() {

@@ -75,6 +75,11 @@ void SimulatedAdMediation::Start(std::string appKey) {
     });
 }
 
+void SimulatedAdMediation::SetPersonalisedAds(bool personalised) {
+    calls_.push_back(personalised ? "SetPersonalisedAds(true)" : "SetPersonalisedAds(false)");
+    personalisedAds_ = personalised;
+}
+
 void SimulatedAdMediation::SetPaused(bool paused) {
     calls_.push_back(paused ? "SetPaused(true)" : "SetPaused(false)");
     paused_ = paused;

@@ -40,6 +40,8 @@ public:
     // Replaces the handlers; events already due go to the new ones.
     virtual void SetEvents(AdMediationEvents events) = 0;
     virtual void SetUserId(std::string userId) = 0;
+    // Whether ads may be personalised (the user's consent); set before Start.
+    virtual void SetPersonalisedAds(bool personalised) = 0;
     // Starts the service for the three ad kinds; `started` follows once.
     virtual void Start(std::string appKey) = 0;
     virtual void SetPaused(bool paused) = 0;
@@ -95,6 +97,7 @@ public:
 
     void SetEvents(AdMediationEvents events) override;
     void SetUserId(std::string userId) override;
+    void SetPersonalisedAds(bool personalised) override;
     void Start(std::string appKey) override;
     void SetPaused(bool paused) override;
     void WatchNetworkState() override;
@@ -124,6 +127,7 @@ public:
     bool started() const { return started_; }
     const std::string& appKey() const { return appKey_; }
     const std::string& userId() const { return userId_; }
+    bool personalisedAds() const { return personalisedAds_; }
     bool paused() const { return paused_; }
     bool bannerLoaded() const { return bannerLoaded_; }
     bool bannerDisplayed() const { return bannerDisplayed_; }
@@ -133,7 +137,8 @@ public:
     // Every call in order: "Start", "SetUserId", "StartAdQuality",
     // "WatchNetworkState", "LoadBanner(Top)", "LoadBanner(Bottom)",
     // "DisplayBanner", "HideBanner", "DestroyBanner",
-    // "LoadInterstitial", "ShowInterstitial", "ShowRewarded", "SetPaused(true)"...
+    // "LoadInterstitial", "ShowInterstitial", "ShowRewarded", "SetPaused(true)",
+    // "SetPersonalisedAds(false)"...
     const std::vector<std::string>& calls() const { return calls_; }
     int CountCalls(const std::string& call) const;
     // Real time at which the last shown ad of each kind closed (or failed).
@@ -174,6 +179,7 @@ private:
     bool started_ = false;
     std::string appKey_, userId_;
     bool paused_ = false;
+    bool personalisedAds_ = true;
     bool bannerLoaded_ = false;
     bool bannerDisplayed_ = false;
     uint64_t bannerGeneration_ = 0;  // a destroyed banner's pending load is dropped

@@ -7,6 +7,8 @@
 #include "engine/Device.h"
 #include "engine/services/AdMediation.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/AppOpenAds.h"
+#include "engine/services/Consent.h"
 #include "engine/services/Notifications.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/ServiceApp.h"
@@ -102,5 +104,41 @@ void Platform::SetNotifications(std::shared_ptr<ILocalNotifications> service) {
 }
 
 uint64_t Platform::RunId() { return Current().id; }
+
+// ---- App-open ads and consent ------------------------------------------------
+// Their own per-run extension, with its own frame-start hook, so a new Engine
+// gets fresh simulations as with the other services.
+
+namespace {
+
+struct AppOpenAndConsentRun {
+    explicit AppOpenAndConsentRun(Engine& engine) {
+        engine.AddHook(FrameHook::Input, [this] {
+            appOpenSim->BeginFrame();
+            consentSim->BeginFrame();
+        });
+    }
+    std::unique_ptr<SimulatedAppOpenAds> appOpenSim = std::make_unique<SimulatedAppOpenAds>();
+    std::unique_ptr<SimulatedConsent> consentSim = std::make_unique<SimulatedConsent>();
+    std::shared_ptr<IAppOpenAds> appOpen;
+    std::shared_ptr<IConsent> consent;
+};
+
+AppOpenAndConsentRun& CurrentAppOpenAndConsent() { return Engine::Current().Extension<AppOpenAndConsentRun>(); }
+
+}  // namespace
+
+IAppOpenAds& Platform::AppOpen() {
+    auto& run = CurrentAppOpenAndConsent();
+    return Pick<IAppOpenAds>(run.appOpen, run.appOpenSim);
+}
+SimulatedAppOpenAds& Platform::AppOpenSim() { return *CurrentAppOpenAndConsent().appOpenSim; }
+void Platform::SetAppOpen(std::shared_ptr<IAppOpenAds> service) { CurrentAppOpenAndConsent().appOpen = std::move(service); }
+IConsent& Platform::Consent() {
+    auto& run = CurrentAppOpenAndConsent();
+    return Pick<IConsent>(run.consent, run.consentSim);
+}
+SimulatedConsent& Platform::ConsentSim() { return *CurrentAppOpenAndConsent().consentSim; }
+void Platform::SetConsent(std::shared_ptr<IConsent> service) { CurrentAppOpenAndConsent().consent = std::move(service); }
 
 }  // namespace engine::services

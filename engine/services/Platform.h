@@ -36,6 +36,10 @@ class SimulatedServiceApp;
 class SimulatedAdMediation;
 class RecordingAnalytics;
 class SimulatedRemoteConfig;
+class IAppOpenAds;
+class SimulatedAppOpenAds;
+class IConsent;
+class SimulatedConsent;
 
 class Platform {
 public:
@@ -73,6 +77,14 @@ public:
     static class IReviewService& Review();
     static class SimulatedReview& ReviewSim();
     static void SetReview(std::shared_ptr<class IReviewService> service);
+    // App-open ads and consent: the same pattern (a headless simulation per
+    // run, replaced by `Set...`; their answers come at the queue point).
+    static IAppOpenAds& AppOpen();
+    static SimulatedAppOpenAds& AppOpenSim();
+    static void SetAppOpen(std::shared_ptr<IAppOpenAds> service);
+    static IConsent& Consent();
+    static SimulatedConsent& ConsentSim();
+    static void SetConsent(std::shared_ptr<IConsent> service);
 };
 
 // A class-wide value that starts from its initial value again with each run

@@ -69,6 +69,8 @@
 #include "services/GameTool/FirebaseServices/FirebaseRemote.h"
 #include "services/IronScrManager.h"
 #include "services/MobileNotificationManager.h"
+#include "services/MoreGameFullManagerTemplate.h"
+#include "services/MoregameItemUiTemplate.h"
 #include "services/MoregameManager.h"
 #include "services/NetworkManager.h"
 #include "services/ToastMgr.h"
@@ -288,6 +290,8 @@ void BuildGamePlay(World& world) {
 void RegisterGameScenes(engine::Engine& engine) {
     RegisterFrameworkTemplates(engine);
     RegisterSettingPopupTemplate(engine);
+    RegisterMoreGameFullManagerTemplate(engine);
+    RegisterMoregameItemUiTemplate(engine);
     RegisterMissionIngamePopupTemplate(engine);
     GameplayMenuTemplate::Register(engine);
     BuyItemPopupTemplate::Register(engine);

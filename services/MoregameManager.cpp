@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/util/BrelvoUtility.h"
 #include "services/API.h"
+#include "services/GameTool/FirebaseServices/FirebaseRemote.h"
 #include "services/MoreGameFullManager.h"
 #include "services/MoregameItemUi.h"
 #include "services/PromoDownloads.h"

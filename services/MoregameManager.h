@@ -32,7 +32,6 @@
 #include "engine/Sequence.h"
 #include "engine/render/Picture.h"
 #include "engine/services/Platform.h"
-#include "services/GameTool/FirebaseServices/FirebaseRemote.h"
 
 namespace engine {
 class Transform;
@@ -118,7 +117,8 @@ public:
     void OnCreate() override;
 
     // Adds "moregameInfor" with the JSON text of AndroidMoregameInfors.
-    void InitDefaultMoregame(Brelvo::FirebaseService::FirebaseRemote::DefaultsMap& defaults);
+    // (The remote configuration's defaults map, remote key to JSON text.)
+    void InitDefaultMoregame(std::map<std::string, std::string>& defaults);
     static std::string GetKey() { return "moregameInfor"; }
 
     // Reads, filters and orders the list, then starts the picture download.

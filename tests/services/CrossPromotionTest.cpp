@@ -345,6 +345,8 @@ TEST_F(CrossPromotionTest, OnlyHttpLinksToListedHostsAndWellFormedPackageIdsOpen
         {"HTTPS://PLAY.GOOGLE.COM/store", true},
         {"https://app.adjust.com/abc", true},
         {"market://details?id=com.a.b", false},
+        {"ftp://play.google.com/store", false},
+        {"market://play.google.com/details?id=com.a.b", false},
         {"javascript:alert(1)", false},
         {"file:///etc/passwd", false},
         {"https://evil.example.com/store", false},

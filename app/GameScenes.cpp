@@ -71,6 +71,8 @@
 #include "services/GameTool/FirebaseServices/FirebaseRemote.h"
 #include "services/IronScrManager.h"
 #include "services/MobileNotificationManager.h"
+#include "services/MoreGameFullManagerTemplate.h"
+#include "services/MoregameItemUiTemplate.h"
 #include "services/MoregameManager.h"
 #include "services/NetworkManager.h"
 #include "services/ToastMgr.h"
@@ -292,6 +294,8 @@ void RegisterGameScenes(engine::Engine& engine) {
     RegisterFrameworkTemplates(engine);
     RegisterSettingPopupTemplate(engine);
     RegisterAdsFakeTemplates(engine);
+    RegisterMoreGameFullManagerTemplate(engine);
+    RegisterMoregameItemUiTemplate(engine);
     RegisterMissionIngamePopupTemplate(engine);
     GameplayMenuTemplate::Register(engine);
     BuyItemPopupTemplate::Register(engine);

@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Sound.h"
 #include "engine/desktop/DesktopNotifications.h"
+#include "engine/desktop/DesktopUrlOpener.h"
 #include "engine/desktop/MixerAudio.h"
 #include "engine/desktop/Painter.h"
 #include "engine/desktop/PngImage.h"
@@ -201,6 +202,7 @@ int RunWindow(Engine& engine, DrawSystem& drawing, const WindowOptions& options)
         engine.audio().SetDevice(std::move(device));
     }
     services::Platform::SetNotifications(std::make_shared<DesktopNotifications>(options.title));
+    services::Platform::SetLinks(std::make_shared<DesktopUrlOpener>());
 
     int status = 0;
     {

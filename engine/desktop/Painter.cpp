@@ -66,7 +66,17 @@ SDL_Texture* Painter::PictureFor(std::string_view sprite) {
     if (it != textures_.end()) return it->second.texture;
     Picture picture;
     const SpriteInfo& info = sprites_.Find(sprite);
-    if (info.found) {
+    if (info.picture) {
+        // A picture decoded at run time (a download): its pixels are at hand.
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint8_t*>(info.picture->rgba.data()), info.picture->width, info.picture->height, 32,
+            info.picture->width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (surface) {
+            picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            SDL_FreeSurface(surface);
+        }
+        if (picture.texture) SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+    } else if (info.found) {
         std::string error;
         if (auto image = ReadPng(info.file, &error)) {
             SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image->pixels.data(), image->width,

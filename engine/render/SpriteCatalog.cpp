@@ -53,6 +53,14 @@ void SpriteCatalog::Reload() {
 // Everything but the name, which stays put: the draw list holds views of it.
 void SpriteCatalog::Fill(SpriteInfo& info) const {
     const std::string_view name = info.name;
+    if (info.picture) {
+        info.found = true;
+        info.file.clear();
+        info.pixelsPerUnit = kPixelsPerUnit;
+        info.pixelWidth = info.picture->width;
+        info.pixelHeight = info.picture->height;
+        return;
+    }
     info.found = false;
     info.file.clear();
     info.pixelsPerUnit = kPixelsPerUnit;
@@ -69,6 +77,15 @@ void SpriteCatalog::Fill(SpriteInfo& info) const {
             info.pixelHeight = size->second;
         }
     }
+}
+
+void SpriteCatalog::PutPicture(std::string name, std::shared_ptr<const Picture> picture) {
+    SpriteInfo& info = cache_[name];
+    if (info.name.empty()) info.name = name;
+    info.picture = std::move(picture);
+    if (info.picture)
+        Sprites::Register(name, Vec2{static_cast<float>(info.picture->width), static_cast<float>(info.picture->height)});
+    Fill(info);
 }
 
 int SpriteCatalog::RegisterAll() {

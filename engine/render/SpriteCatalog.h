@@ -20,12 +20,14 @@
 // they count as missing.
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "engine/Math.h"
+#include "engine/render/Picture.h"
 
 namespace engine {
 
@@ -37,6 +39,8 @@ struct SpriteInfo {
     int pixelHeight = 0;
     float pixelsPerUnit = 100;
     Vec2 pivot{0.5f, 0.5f};  // 0..1 from the bottom left
+    // A picture put in at run time (PutPicture) instead of a file.
+    std::shared_ptr<const Picture> picture;
     // Native size in world units.
     Vec2 size() const {
         return {static_cast<float>(pixelWidth) / pixelsPerUnit, static_cast<float>(pixelHeight) / pixelsPerUnit};
@@ -57,6 +61,12 @@ public:
     // Reads every picture's size and registers it with the sprite table;
     // returns how many pictures there are.
     int RegisterAll();
+    // Main thread: a picture decoded at run time (a download) becomes the
+    // sprite `name`, found and of the picture's size, and its size enters the
+    // sprite table. Null takes it out again (the name falls back to its file).
+    // The drawing backend caches a texture per name: give a new picture a
+    // new name rather than replacing one already drawn.
+    void PutPicture(std::string name, std::shared_ptr<const Picture> picture);
 
     // Width and height from a PNG file's header; empty when the file is
     // missing or is not a PNG.

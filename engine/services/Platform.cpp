@@ -12,6 +12,8 @@
 #include "engine/services/Notifications.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/ServiceApp.h"
+#include "engine/services/Leaderboard.h"
+#include "engine/services/UrlOpener.h"
 
 namespace engine::services {
 
@@ -140,5 +142,28 @@ IConsent& Platform::Consent() {
 }
 SimulatedConsent& Platform::ConsentSim() { return *CurrentAppOpenAndConsent().consentSim; }
 void Platform::SetConsent(std::shared_ptr<IConsent> service) { CurrentAppOpenAndConsent().consent = std::move(service); }
+// Links and the games service live in an engine extension of their own, so
+// they start fresh with each run as the other services do.
+namespace {
+struct LinkServices {
+    explicit LinkServices(Engine& engine) : leaderboardSim(std::make_unique<SimulatedLeaderboard>(engine.mainThread())) {}
+    std::unique_ptr<RecordingUrlOpener> linksSim = std::make_unique<RecordingUrlOpener>();
+    std::unique_ptr<SimulatedLeaderboard> leaderboardSim;
+    std::shared_ptr<IUrlOpener> links;
+    std::shared_ptr<ILeaderboard> leaderboard;
+};
+LinkServices& CurrentLinks() { return Engine::Current().Extension<LinkServices>(); }
+}  // namespace
+
+IUrlOpener& Platform::Links() { return Pick<IUrlOpener>(CurrentLinks().links, CurrentLinks().linksSim); }
+RecordingUrlOpener& Platform::LinksSim() { return *CurrentLinks().linksSim; }
+void Platform::SetLinks(std::shared_ptr<IUrlOpener> service) { CurrentLinks().links = std::move(service); }
+ILeaderboard& Platform::Leaderboard() {
+    return Pick<ILeaderboard>(CurrentLinks().leaderboard, CurrentLinks().leaderboardSim);
+}
+SimulatedLeaderboard& Platform::LeaderboardSim() { return *CurrentLinks().leaderboardSim; }
+void Platform::SetLeaderboard(std::shared_ptr<ILeaderboard> service) {
+    CurrentLinks().leaderboard = std::move(service);
+}
 
 }  // namespace engine::services

@@ -67,6 +67,16 @@ public:
     static void SetRemote(std::shared_ptr<IRemoteConfig> service);
     static void SetNotifications(std::shared_ptr<ILocalNotifications> service);
 
+    // Links opened outside the game and the games service (UrlOpener.h,
+    // Leaderboard.h): a recording opener and a simulated service until a
+    // backend replaces them.
+    static class IUrlOpener& Links();
+    static class RecordingUrlOpener& LinksSim();
+    static void SetLinks(std::shared_ptr<IUrlOpener> service);
+    static class ILeaderboard& Leaderboard();
+    static class SimulatedLeaderboard& LeaderboardSim();
+    static void SetLeaderboard(std::shared_ptr<ILeaderboard> service);
+
     // Number of the current run; grows by one with each new Engine seen.
     // Class-wide game state that must start fresh with each run keys on it
     // (see RunScoped).

@@ -14,6 +14,7 @@
 #include "engine/services/Analytics.h"
 #include "framework/save/SaveGameManager.h"
 #include "services/AppOpenAdManager.h"
+#include "services/MoreGameFullManagerTemplate.h"
 #include "services/MoregameManager.h"
 #include "services/NetworkManager.h"
 #include "tests/services/ServicesFixture.h"
@@ -265,13 +266,14 @@ TEST_F(FacadeStartTest, CrossPromotionShowsAtMostOncePerRunAndNeverOnTheFirstLau
         if (c.firstLaunch) eng().preferences().DeleteKey("FirstOpenMoreGame");
         else eng().preferences().SetInt("FirstOpenMoreGame", 1);
         StartAndSettle(false);
+        RegisterMoreGameFullManagerTemplate(eng());
         auto* manager = eng().world().CreateObject("Moregame")->AddComponent<MoregameManager>();
         EXPECT_EQ(eng().preferences().GetInt("FirstOpenMoreGame"), 1);
         EXPECT_EQ(manager->openFirstTime, c.firstLaunch);
         if (c.picture) {
             manager->featureItem = MoregameInfor{};
             manager->featureItem->GameName = "Zombie Farm";
-            manager->featureImage = std::vector<uint8_t>{1, 2, 3};
+            manager->featureImage = std::make_shared<const engine::Picture>(engine::Picture{2, 2, std::vector<uint8_t>(16)});
         }
         manager->FullMoregameShowed = c.shownBefore;
 

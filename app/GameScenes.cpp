@@ -70,6 +70,7 @@
 #include "services/GDPRPopup.h"
 #include "services/GameTool/FirebaseServices/FirebaseRemote.h"
 #include "services/IronScrManager.h"
+#include "services/LoadingPanel.h"
 #include "services/MobileNotificationManager.h"
 #include "services/MoreGameFullManagerTemplate.h"
 #include "services/MoregameItemUiTemplate.h"
@@ -154,6 +155,7 @@ void MakePersistent(World& world, bool withServices) {
     API* api = apiObject->AddComponent<API>();
     GameObject* loading = world.CreateObject("Loading", &apiObject->transform());
     loading->SetActive(false);
+    loading->AddComponent<LoadingPanel>();
     api->loadingObj = loading;
     api->adsManager = world.CreateObject("Ads", &apiObject->transform())->AddComponent<IronScrManager>();
     world.CreateObject("AppOpenAdManager", &root)->AddComponent<AppOpenAdManager>();

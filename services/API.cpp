@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/core/PlayerState.h"
+#include "framework/util/BrelvoUtility.h"
 #include "engine/Assets.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
@@ -323,6 +324,8 @@ int API::GetVersionNumber() {
 }
 
 bool API::IsEditor() { return engine::Engine::Current().device().testMode(); }
+
+bool API::IsAppInstalled(std::string_view bundleID) { return Brelvo::Utility::IsAppInstalled(bundleID); }
 
 bool API::IsRemoveAds() { return IPlayerState::Current() && IPlayerState::Current()->RemoveAds(); }
 

@@ -165,6 +165,9 @@ public:
     static bool IsEditor();
     static bool IsAndroid() { return true; }
     static bool IsIOS() { return false; }
+    // Whether an app with that package id is installed (the cross promotion
+    // leaves installed games out).
+    static bool IsAppInstalled(std::string_view bundleID);
     // Ads removed (the progress's RemoveAds; false without progress).
     static bool IsRemoveAds();
     // The progress's flags; writing saves the progress. Without progress the

@@ -183,16 +183,9 @@ void AppOpenAdManager::ShowAdIfAvailable() {
 
 void AppOpenAdManager::ShowTestModeAd() {
     // The facade's test panel stands for the ad in the desktop editor's test
-    // mode; a facade without one shows nothing.
-    const bool shown = [](auto& api) {
-        if constexpr (requires { api.ShowAdsFake(AnalyticID::AdsType::app_open, API::ResultCallback{}); }) {
-            api.ShowAdsFake(AnalyticID::AdsType::app_open, API::ResultCallback{});
-            return true;
-        } else {
-            return false;
-        }
-    }(*API::Instance());
-    if (!shown) engine::Log::Warning("AppOpenAdManager: test mode, no app-open test panel");
+    // mode; without a facade nothing shows.
+    if (!API::Exists()) return;
+    API::Instance()->ShowAdsFake(AnalyticID::AdsType::app_open, API::ResultCallback{});
 }
 
 void AppOpenAdManager::AttachHandlers() {

@@ -97,7 +97,7 @@ void MoregameManager::LoadMoregame() {
 
         _moregameCanUse.clear();
         for (const MoregameInfor& game : moregameInfors.Moregames)
-            if (!Brelvo::Utility::IsAppInstalled(GetPackage(game.GameLink))) _moregameCanUse.push_back(game);
+            if (!API::IsAppInstalled(GetPackage(game.GameLink))) _moregameCanUse.push_back(game);
         // Every game installed: promote them all the same.
         if (_moregameCanUse.empty()) _moregameCanUse = moregameInfors.Moregames;
         if (_moregameCanUse.empty()) return;

@@ -7,18 +7,6 @@
 
 namespace engine::services {
 
-SimulatedAdMediation::SimulatedAdMediation() : alive_(std::make_shared<bool>(true)) {}
-
-SimulatedAdMediation::~SimulatedAdMediation() { *alive_ = false; }
-
-double SimulatedAdMediation::Now() const {
-    return Engine::HasCurrent() ? Engine::Current().clock().unscaledTime() : 0.0;
-}
-
-void SimulatedAdMediation::At(double time, std::function<void()> action) {
-    scheduled_.push_back({time, nextOrder_++, std::move(action)});
-}
-
 void SimulatedAdMediation::Fire(Handler handler) {
     // Looked up at delivery, so handlers set after the cause still get it.
     if (const auto& fn = events_.*handler) fn();
@@ -26,30 +14,6 @@ void SimulatedAdMediation::Fire(Handler handler) {
 
 void SimulatedAdMediation::AtFire(double time, Handler handler) {
     At(time, [this, handler] { Fire(handler); });
-}
-
-void SimulatedAdMediation::BeginFrame() {
-    if (scheduled_.empty() || !Engine::HasCurrent()) return;
-    const double now = Now();
-    std::vector<Scheduled> due;
-    for (auto it = scheduled_.begin(); it != scheduled_.end();) {
-        if (it->time <= now) {
-            due.push_back(std::move(*it));
-            it = scheduled_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    std::ranges::sort(due, [](const Scheduled& a, const Scheduled& b) {
-        return a.time != b.time ? a.time < b.time : a.order < b.order;
-    });
-    auto& queue = Engine::Current().mainThread();
-    for (auto& s : due) {
-        // The queue outlives a simulation that a test replaced.
-        queue.Enqueue([alive = std::weak_ptr<bool>(alive_), action = std::move(s.action)] {
-            if (auto a = alive.lock(); a && *a) action();
-        });
-    }
 }
 
 int SimulatedAdMediation::CountCalls(const std::string& call) const {

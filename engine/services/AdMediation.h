@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/ScriptedTimeline.h"
+
 namespace engine::services {
 
 enum class BannerSide { Top, Bottom };
@@ -92,9 +94,6 @@ struct AdShowScript {
 // used in the order given, one per load or show; the defaults follow them.
 class SimulatedAdMediation : public IAdMediation {
 public:
-    SimulatedAdMediation();
-    ~SimulatedAdMediation() override;
-
     void SetEvents(AdMediationEvents events) override;
     void SetUserId(std::string userId) override;
     void SetPersonalisedAds(bool personalised) override;
@@ -146,26 +145,19 @@ public:
     std::optional<double> lastRewardedEnd() const { return lastRewardedEnd_; }
 
     // Frame start: hands the events that are due to the main-thread queue.
-    void BeginFrame();
+    void BeginFrame() { timeline_.BeginFrame(); }
 
 private:
     using Handler = std::function<void()> AdMediationEvents::*;
-    struct Scheduled {
-        double time;
-        uint64_t order;
-        std::function<void()> action;  // runs on the main thread at the queue point
-    };
-    void At(double time, std::function<void()> action);
+    void At(double time, std::function<void()> action) { timeline_.At(time, std::move(action)); }
     void Fire(Handler handler);
     void AtFire(double time, Handler handler);
-    double Now() const;
+    double Now() const { return ScriptedTimeline::Now(); }
     AdShowScript NextShow(std::deque<AdShowScript>& scripts);
     void PlayShow(bool rewarded);
 
     AdMediationEvents events_;
-    std::vector<Scheduled> scheduled_;
-    uint64_t nextOrder_ = 0;
-    std::shared_ptr<bool> alive_;
+    ScriptedTimeline timeline_;
 
     double startLatency_ = 0;
     bool startNever_ = false;

@@ -30,41 +30,6 @@ private:
     std::string unitId_;
 };
 
-SimulatedAppOpenAds::SimulatedAppOpenAds() : alive_(std::make_shared<bool>(true)) {}
-
-SimulatedAppOpenAds::~SimulatedAppOpenAds() { *alive_ = false; }
-
-double SimulatedAppOpenAds::Now() const {
-    return Engine::HasCurrent() ? Engine::Current().clock().unscaledTime() : 0.0;
-}
-
-void SimulatedAppOpenAds::At(double time, std::function<void()> action) {
-    scheduled_.push_back({time, nextOrder_++, std::move(action)});
-}
-
-void SimulatedAppOpenAds::BeginFrame() {
-    if (scheduled_.empty() || !Engine::HasCurrent()) return;
-    const double now = Now();
-    std::vector<Scheduled> due;
-    for (auto it = scheduled_.begin(); it != scheduled_.end();) {
-        if (it->time <= now) {
-            due.push_back(std::move(*it));
-            it = scheduled_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    std::ranges::sort(due, [](const Scheduled& a, const Scheduled& b) {
-        return a.time != b.time ? a.time < b.time : a.order < b.order;
-    });
-    auto& queue = Engine::Current().mainThread();
-    for (auto& s : due) {
-        queue.Enqueue([alive = std::weak_ptr<bool>(alive_), action = std::move(s.action)] {
-            if (auto a = alive.lock(); a && *a) action();
-        });
-    }
-}
-
 void SimulatedAppOpenAds::Start(std::function<void()> started) {
     ++starts_;
     if (started) startedHandlers_.push_back(std::move(started));
@@ -109,7 +74,7 @@ void SimulatedAppOpenAds::Load(const std::string& unitId, const AppOpenRequest& 
             done({nullptr, script.error});
             return;
         }
-        done({std::make_shared<Ad>(*this, alive_, unitId), ""});
+        done({std::make_shared<Ad>(*this, timeline_.alive(), unitId), ""});
     });
 }
 

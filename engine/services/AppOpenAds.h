@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/ScriptedTimeline.h"
+
 namespace engine::services {
 
 // Handlers of one loaded ad's events; an empty one is skipped.
@@ -89,9 +91,6 @@ struct AppOpenShowScript {
 // load or show; the defaults follow them.
 class SimulatedAppOpenAds : public IAppOpenAds {
 public:
-    SimulatedAppOpenAds();
-    ~SimulatedAppOpenAds() override;
-
     void Start(std::function<void()> started) override;
     void Load(const std::string& unitId, const AppOpenRequest& request,
               std::function<void(AppOpenLoadResult)> done) override;
@@ -117,22 +116,15 @@ public:
 
     // Frame start: hands the answers and events that are due to the
     // main-thread queue.
-    void BeginFrame();
+    void BeginFrame() { timeline_.BeginFrame(); }
 
 private:
     class Ad;
-    struct Scheduled {
-        double time;
-        uint64_t order;
-        std::function<void()> action;
-    };
-    void At(double time, std::function<void()> action);
-    double Now() const;
+    void At(double time, std::function<void()> action) { timeline_.At(time, std::move(action)); }
+    double Now() const { return ScriptedTimeline::Now(); }
     void Play(const std::shared_ptr<Ad>& ad);
 
-    std::vector<Scheduled> scheduled_;
-    uint64_t nextOrder_ = 0;
-    std::shared_ptr<bool> alive_;
+    ScriptedTimeline timeline_;
 
     double startLatency_ = 0;
     std::deque<AppOpenLoadScript> loads_;

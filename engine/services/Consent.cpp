@@ -7,39 +7,6 @@
 
 namespace engine::services {
 
-SimulatedConsent::SimulatedConsent() : alive_(std::make_shared<bool>(true)) {}
-
-SimulatedConsent::~SimulatedConsent() { *alive_ = false; }
-
-double SimulatedConsent::Now() const { return Engine::HasCurrent() ? Engine::Current().clock().unscaledTime() : 0.0; }
-
-void SimulatedConsent::At(double time, std::function<void()> action) {
-    scheduled_.push_back({time, nextOrder_++, std::move(action)});
-}
-
-void SimulatedConsent::BeginFrame() {
-    if (scheduled_.empty() || !Engine::HasCurrent()) return;
-    const double now = Now();
-    std::vector<Scheduled> due;
-    for (auto it = scheduled_.begin(); it != scheduled_.end();) {
-        if (it->time <= now) {
-            due.push_back(std::move(*it));
-            it = scheduled_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    std::ranges::sort(due, [](const Scheduled& a, const Scheduled& b) {
-        return a.time != b.time ? a.time < b.time : a.order < b.order;
-    });
-    auto& queue = Engine::Current().mainThread();
-    for (auto& s : due) {
-        queue.Enqueue([alive = std::weak_ptr<bool>(alive_), action = std::move(s.action)] {
-            if (auto a = alive.lock(); a && *a) action();
-        });
-    }
-}
-
 void SimulatedConsent::SetRequired(bool required) {
     required_ = required;
     status_ = required ? ConsentStatus::Unknown : ConsentStatus::NotRequired;

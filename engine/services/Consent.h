@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/ScriptedTimeline.h"
+
 namespace engine::services {
 
 enum class ConsentStatus {
@@ -47,9 +49,6 @@ public:
 // update), scripts the user's answer, the form's time on screen and errors.
 class SimulatedConsent : public IConsent {
 public:
-    SimulatedConsent();
-    ~SimulatedConsent() override;
-
     void RequestInfoUpdate(std::function<void(std::optional<std::string>)> done) override;
     void LoadAndShowFormIfRequired(std::function<void(std::optional<std::string>)> dismissed) override;
     ConsentStatus Status() const override { return status_; }
@@ -76,20 +75,13 @@ public:
     int formsShown() const { return formsShown_; }
 
     // Frame start: hands the answers that are due to the main-thread queue.
-    void BeginFrame();
+    void BeginFrame() { timeline_.BeginFrame(); }
 
 private:
-    struct Scheduled {
-        double time;
-        uint64_t order;
-        std::function<void()> action;
-    };
-    void At(double time, std::function<void()> action);
-    double Now() const;
+    void At(double time, std::function<void()> action) { timeline_.At(time, std::move(action)); }
+    double Now() const { return ScriptedTimeline::Now(); }
 
-    std::vector<Scheduled> scheduled_;
-    uint64_t nextOrder_ = 0;
-    std::shared_ptr<bool> alive_;
+    ScriptedTimeline timeline_;
 
     bool required_ = false;
     bool answerGiven_ = true;

@@ -15,6 +15,7 @@
 #include "AutoplayDriver.h"
 #include "data/GameData.h"
 #include "GameScenes.h"
+#include "OpenRoomLevel.h"
 #include "engine/Assets.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
@@ -34,21 +35,7 @@ using engine::services::AnalyticsParam;
 using engine::services::AnalyticsParamValue;
 using engine::services::Platform;
 
-nlohmann::json FixtureLevel(const std::string& zombieType, int level, int count, float spawnY) {
-    return nlohmann::json::parse(R"({
-      "levelType": "Normal",
-      "size": [16, 20],
-      "camera": {"left": 0, "right": 16, "bottom": 0, "top": 20},
-      "rooms": [{"maxZombieOnMapAtTime": 20, "waves": [{
-        "batch": [4, 6], "countdown": 0.5,
-        "entries": [{"zombieType": ")" + zombieType + R"(", "levelZombie": )" + std::to_string(level) +
-                                 R"(, "countZombieSpawn": )" + std::to_string(count) + R"(}],
-        "spawnPoints": [[8, )" + std::to_string(spawnY) + R"(]],
-        "trigger": {"at": [8, 6], "size": [16, 12]}}]}],
-      "startPoints": [[9.25, 4]],
-      "gate": [8, 18]
-    })");
-}
+using testsupport::OpenRoomLevel;
 
 // One event as the catalogue gives it: its name and its parameters in
 // order. A parameter marked `anyInt` must be an integer whose value is the
@@ -142,7 +129,7 @@ std::vector<Event> FirstLevelLoad(int64_t version) {
 }
 
 TEST_F(EventCatalogueTest, AWonFirstLevelThenLeavingTheAppAndChangingASetting) {
-    Play(FixtureLevel("Normal", 1, 3, 14), "level 2 loaded");
+    Play(OpenRoomLevel("Normal", 1, 3, 14), "level 2 loaded");
     // The player leaves the app and comes back.
     eng().SetFocus(false);
     Step();
@@ -182,7 +169,7 @@ TEST_F(EventCatalogueTest, AWonFirstLevelThenLeavingTheAppAndChangingASetting) {
 }
 
 TEST_F(EventCatalogueTest, ALostFirstLevelIsReplayedFromTheLosePopup) {
-    Play(FixtureLevel("SpeedZombie", 20, 20, 6), "level 1 loaded", 2);
+    Play(OpenRoomLevel("SpeedZombie", 20, 20, 6), "level 1 loaded", 2);
     std::vector<Event> expected = FirstLevelLoad(API::GetVersionNumber());
     const std::vector<Event> rest = {
         {"world_lose_1", {}},
@@ -197,7 +184,7 @@ TEST_F(EventCatalogueTest, ALostFirstLevelIsReplayedFromTheLosePopup) {
 }
 
 TEST_F(EventCatalogueTest, LeavingABattleForHomeFromTheSettingsEndsTheWorldAsQuit) {
-    Play(FixtureLevel("Normal", 1, 3, 14), "play started");
+    Play(OpenRoomLevel("Normal", 1, 3, 14), "play started");
     SettingPopup* settings = OpenSettings(true);
     ASSERT_NE(settings, nullptr);
     settings->OnHomeClick();

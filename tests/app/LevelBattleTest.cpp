@@ -11,6 +11,7 @@
 
 #include "AutoplayDriver.h"
 #include "GameScenes.h"
+#include "OpenRoomLevel.h"
 #include "data/GameData.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
@@ -19,23 +20,7 @@
 
 namespace {
 
-// A small open room: the squad starts low, the wave's area covers the
-// start, the gate stands at the top.
-nlohmann::json FixtureLevel(const std::string& zombieType, int level, int count, float spawnY) {
-    return nlohmann::json::parse(R"({
-      "levelType": "Normal",
-      "size": [16, 20],
-      "camera": {"left": 0, "right": 16, "bottom": 0, "top": 20},
-      "rooms": [{"maxZombieOnMapAtTime": 20, "waves": [{
-        "batch": [4, 6], "countdown": 0.5,
-        "entries": [{"zombieType": ")" + zombieType + R"(", "levelZombie": )" + std::to_string(level) +
-                                 R"(, "countZombieSpawn": )" + std::to_string(count) + R"(}],
-        "spawnPoints": [[8, )" + std::to_string(spawnY) + R"(]],
-        "trigger": {"at": [8, 6], "size": [16, 12]}}]}],
-      "startPoints": [[9.25, 4]],
-      "gate": [8, 18]
-    })");
-}
+using testsupport::OpenRoomLevel;
 
 class LevelBattleTest : public testsupport::EngineTest {
 protected:
@@ -94,7 +79,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 TEST_F(LevelBattleTest, AClearedRoomOpensTheGateAndTheWalkThroughItWins) {
     // On to the next level's play: the win popup paid on the way.
-    Play(FixtureLevel("Normal", 1, 3, 14), "level 2 loaded");
+    Play(OpenRoomLevel("Normal", 1, 3, 14), "level 2 loaded");
     EXPECT_EQ(won, 1);
     EXPECT_EQ(lost, 0);
     EXPECT_TRUE(Increasing(Order({"level 1 loaded", "play started", "wave 1 of 1 spawning (3 zombies)", "gate open",
@@ -114,7 +99,7 @@ TEST_F(LevelBattleTest, ASquadOverrunByTheWaveLosesAndTheGateStaysShut) {
     // hold them, and they are too fast to be kited into a corner standoff
     // (slower kinds can be, depending on the draws).
     // Then the revive is declined and the lose popup's replay plays it again.
-    Play(FixtureLevel("SpeedZombie", 20, 20, 6), "level 1 loaded", 2);
+    Play(OpenRoomLevel("SpeedZombie", 20, 20, 6), "level 1 loaded", 2);
     EXPECT_EQ(won, 0);
     EXPECT_EQ(lost, 1);
     EXPECT_TRUE(Increasing(Order({"level 1 loaded", "play started", "wave 1 of 1 spawning (20 zombies)", "lose",
@@ -148,7 +133,7 @@ TEST_F(LevelBattleTest, AMissionLevelOpensItsGateOnlyOnceTheMissionIsDone) {
         SCOPED_TRACE(c.kind);
         TearDown();
         SetUp();
-        nlohmann::json level = FixtureLevel("Normal", 1, 3, 14);
+        nlohmann::json level = OpenRoomLevel("Normal", 1, 3, 14);
         level["levelType"] = c.kind;
         level["objects"] = nlohmann::json::parse(c.missions);
         const size_t missions = level["objects"].size();

@@ -56,6 +56,7 @@
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/FrameworkTemplates.h"
 #include "meta/framework/SettingPopupTemplate.h"
+#include "meta/ShopItemIngamePopupTemplate.h"
 #include "framework/core/PersistentObject.h"
 #include "framework/pool/PoolingManager.h"
 #include "framework/flow/SceneLoadManager.h"
@@ -288,6 +289,7 @@ void BuildGamePlay(World& world) {
 void RegisterGameScenes(engine::Engine& engine) {
     RegisterFrameworkTemplates(engine);
     RegisterSettingPopupTemplate(engine);
+    RegisterShopItemIngamePopupTemplate(engine);
     RegisterMissionIngamePopupTemplate(engine);
     GameplayMenuTemplate::Register(engine);
     BuyItemPopupTemplate::Register(engine);

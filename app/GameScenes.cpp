@@ -56,6 +56,7 @@
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/FrameworkTemplates.h"
 #include "meta/framework/SettingPopupTemplate.h"
+#include "meta/ShopItemIngamePopupTemplate.h"
 #include "framework/core/PersistentObject.h"
 #include "framework/pool/PoolingManager.h"
 #include "framework/flow/SceneLoadManager.h"
@@ -298,6 +299,7 @@ void RegisterGameScenes(engine::Engine& engine) {
     RegisterAdsFakeTemplates(engine);
     RegisterMoreGameFullManagerTemplate(engine);
     RegisterMoregameItemUiTemplate(engine);
+    RegisterShopItemIngamePopupTemplate(engine);
     RegisterMissionIngamePopupTemplate(engine);
     GameplayMenuTemplate::Register(engine);
     BuyItemPopupTemplate::Register(engine);

@@ -64,6 +64,7 @@
 #include "framework/text/TextData.h"
 #include "framework/core/TimeManager.h"
 #include "framework/flow/TransitionFX.h"
+#include "meta/AchievementPopupTemplate.h"
 #include "meta/AchievementTemplates.h"
 #include "services/API.h"
 #include "services/AdsFakeTemplate.h"
@@ -309,6 +310,7 @@ void RegisterGameScenes(engine::Engine& engine) {
     LosePopupTemplate::Register(engine);
     NewUnlockItemPopupTemplate::Register(engine);
     AchievementTemplates::Register(engine.templates());
+    RegisterAchievementPopupTemplate(engine);
     AddItemEffectTemplates::Register(engine.templates());
     // The squad, its shots and its enemies.
     WeaponClasses::RegisterWeaponClasses();

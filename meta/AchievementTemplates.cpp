@@ -25,7 +25,9 @@ namespace AchievementTemplates {
 
 namespace {
 
-constexpr Vec2 kViewSize{640, 150};
+constexpr Vec2 kToastSize{640, 150};
+// A row fills the list popup's content (1380 wide, a row every 220).
+constexpr Vec2 kRowSize{1340, 200};
 constexpr Vec2 kPanelSize{680, 600};
 constexpr float kPanelMargin = 24;
 
@@ -70,32 +72,36 @@ void AddScaleDown(engine::GameObject& go) {
 
 engine::GameObject* BuildView(engine::World& world, bool row) {
     world.BeginStaging();
+    const Vec2 size = row ? kRowSize : kToastSize;
+    // Icon on the left, reward on the right, the texts between them.
+    const float iconX = -size.x / 2 + 70, rewardX = size.x / 2 - 90;
+    const float textX = -15, textWidth = size.x - 320;
     RectTransform* root = RectTransform::Create(world, row ? "AchievementRow" : "AchievementToast");
-    root->SetSizeDelta(kViewSize);
+    root->SetSizeDelta(size);
     engine::GameObject& go = root->gameObject();
     go.AddComponent<engine::Image>()->SetSprite("UI/Achievement/Frame");
     auto* view = go.AddComponent<UIAchievement>();
     if (!row) AddScaleDown(go);
 
     // Everything that slides away on a claim.
-    RectTransform* content = Rect(world, "Content", go.transform(), {UIAchievement::kContentHomeX, 0}, kViewSize);
+    RectTransform* content = Rect(world, "Content", go.transform(), {UIAchievement::kContentHomeX, 0}, size);
     engine::Transform& c = content->transform();
     view->Content = &content->gameObject();
 
-    view->Icon = Picture(world, "Icon", c, {-250, 0}, {110, 110}, "");
+    view->Icon = Picture(world, "Icon", c, {iconX, 0}, {110, 110}, "");
     view->OverlayIcon = Picture(world, "OverlayIcon", view->Icon->transform(), {0, 0}, {110, 110}, "");
-    view->Title = Label(world, "Title", c, {-20, 45}, {340, 40}, 30);
-    view->Description = Label(world, "Description", c, {-20, 5}, {340, 40}, 22);
-    view->ProgressBar = Picture(world, "ProgressBar", c, {-20, -45}, {340, 24}, "");
+    view->Title = Label(world, "Title", c, {textX, 45}, {textWidth, 40}, 30);
+    view->Description = Label(world, "Description", c, {textX, 5}, {textWidth, 40}, 22);
+    view->ProgressBar = Picture(world, "ProgressBar", c, {textX, -45}, {textWidth, 24}, "");
     view->ProgressBar->SetType(engine::ImageType::Filled);
     view->ProgressBar->SetFillMethod(engine::FillMethod::Horizontal);
-    view->Percent = Label(world, "Percent", view->ProgressBar->transform(), {0, 0}, {340, 24}, 20);
+    view->Percent = Label(world, "Percent", view->ProgressBar->transform(), {0, 0}, {textWidth, 24}, 20);
     view->Percent->SetAlignment(engine::TextAlignment::MiddleCenter);
     view->progressBarNotComplete = "UI/Achievement/BarProgress";
     view->progressBarComplete = "UI/Achievement/BarComplete";
     view->rewardSpites = {"UI/Icons/Coin", "UI/Icons/Diamond"};
 
-    RectTransform* reward = Rect(world, "RewardContent", c, {230, 0}, {150, 130});
+    RectTransform* reward = Rect(world, "RewardContent", c, {rewardX, 0}, {150, 130});
     view->RewardContent = &reward->gameObject();
     view->RewardIcon = Picture(world, "RewardIcon", reward->transform(), {-40, 30}, {50, 50}, "");
     view->RewardValue = Label(world, "RewardValue", reward->transform(), {30, 30}, {90, 50}, 26);
@@ -105,14 +111,14 @@ engine::GameObject* BuildView(engine::World& world, bool row) {
         view->ClaimButton = claim->gameObject().AddComponent<engine::Button>();
         Label(world, "Label", claim->transform(), {0, 0}, {140, 56}, 24)->SetText("CLAIM");
     }
-    engine::Text* collected = Label(world, "AfterRewardContent", c, {230, 0}, {150, 60}, 24);
+    engine::Text* collected = Label(world, "AfterRewardContent", c, {rewardX, 0}, {150, 60}, 24);
     collected->SetText("Collected");
     view->AfterRewardContent = &collected->gameObject();
     collected->gameObject().SetActive(false);
 
-    engine::Image* spoiler = Picture(world, "SpoilerOverlay", go.transform(), {0, 0}, kViewSize, "UI/Achievement/Spoiler");
+    engine::Image* spoiler = Picture(world, "SpoilerOverlay", go.transform(), {0, 0}, size, "UI/Achievement/Spoiler");
     view->SpoilerOverlay = &spoiler->gameObject();
-    view->SpoilerText = Label(world, "SpoilerText", spoiler->transform(), {0, 0}, kViewSize, 30);
+    view->SpoilerText = Label(world, "SpoilerText", spoiler->transform(), {0, 0}, size, 30);
     view->SpoilerText->SetAlignment(engine::TextAlignment::MiddleCenter);
     spoiler->gameObject().SetActive(false);
     world.EndStaging();

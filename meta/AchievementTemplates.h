@@ -5,7 +5,8 @@
 //       AchivementController, and under it the toast stack on its own canvas
 //       with one panel per screen corner;
 //   "Prefabs/UI/Achievement/AchievementToast"   a toast (no claim button);
-//   "Prefabs/UI/Achievement/AchievementRow"     a list row with its claim button.
+//   "Prefabs/UI/Achievement/AchievementRow"     a row of the achievement list
+//       (AchievementPopup), as wide as its content, with its claim button.
 // A scene that needs achievements instantiates the store template; loading
 // that scene again leaves the first store in place.
 #include "engine/GameObject.h"

@@ -22,7 +22,14 @@ engine::RectTransform* AchievenmentStack::GetCurrentStack() const {
 
 void AchievenmentStack::ScheduleAchievementDisplay(int index) {
     AchievementManager* store = Store();
-    if (!store || !store->AchievementExists(index)) return;
+    if (!store) {
+        engine::Log::Warning("AchievenmentStack: no achievement store, no toast");
+        return;
+    }
+    if (!store->AchievementExists(index)) {
+        engine::Log::Warning("AchievenmentStack: no achievement at position " + std::to_string(index) + ", no toast");
+        return;
+    }
     engine::RectTransform* panel = GetCurrentStack();
     if (!panel) {
         engine::Log::Warning("AchievenmentStack: no panel for the stack location");

@@ -36,8 +36,8 @@ public:
 
     // Makes a toast of the achievement at that position and shows it at once
     // (its life starts) when the current panel holds fewer than
-    // NumberOnScreen toasts, else hides it at the end of BackLog. Nothing for
-    // a position the store does not hold.
+    // NumberOnScreen toasts, else hides it at the end of BackLog. Nothing,
+    // with a warning, for a position the store does not hold.
     void ScheduleAchievementDisplay(int index) override;
     // Shows the first waiting toast (toasts destroyed meanwhile are skipped).
     void CheckBackLog();

@@ -6,6 +6,7 @@
 
 #include "data/AchievementManager.h"
 #include "data/GameTypes.h"
+#include "engine/Log.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "engine/ui/Animator.h"
@@ -25,6 +26,13 @@ std::string ShortText(float value) {
 void Show(const engine::Ref<engine::GameObject>& object, bool on) {
     if (object) object->SetActive(on);
 }
+
+// The currencies a reward can be credited in.
+bool Creditable(AchievementRewardType type) {
+    return type == AchievementRewardType::Coin || type == AchievementRewardType::Diamond;
+}
+
+std::string KindText(AchievementRewardType type) { return std::to_string(static_cast<int>(type)); }
 
 }  // namespace
 
@@ -93,8 +101,10 @@ void UIAchievement::DrawReward(const AchievementInfromation& definition, const A
     const auto type = static_cast<size_t>(definition.achievementRewardType);
     if (RewardIcon && type < rewardSpites.size()) RewardIcon->SetSprite(rewardSpites[type]);
     if (!ClaimButton) return;
-    ClaimButton->SetInteractable(state.Achieved);
-    if (state.Achieved) {
+    // A reward that could not be credited is never offered.
+    const bool claimable = state.Achieved && Creditable(definition.achievementRewardType);
+    ClaimButton->SetInteractable(claimable);
+    if (claimable) {
         ClaimButton->onClick.RemoveAllListeners();
         engine::Ref<UIAchievement> self = this;
         ClaimButton->onClick.AddListener([self, definition] {
@@ -105,12 +115,24 @@ void UIAchievement::DrawReward(const AchievementInfromation& definition, const A
 
 void UIAchievement::Claim(const AchievementInfromation& definition) {
     AchievementManager* store = AchievementManager::instance.get();
-    if (!store) return;
+    if (!store) {
+        engine::Log::Warning("UIAchievement: no achievement store, '" + definition.Key + "' is not claimed");
+        return;
+    }
     const int index = store->FindAchievementIndex(definition.Key);
-    if (!store->AchievementExists(index)) return;
+    if (!store->AchievementExists(index)) {
+        engine::Log::Warning("UIAchievement: unknown achievement '" + definition.Key + "', nothing is claimed");
+        return;
+    }
     // Only an achieved, unpaid reward is paid, and only once: a second tap
     // (or a second listener) finds it collected.
     if (!store->States[index].Achieved || store->States[index].Collected) return;
+    // Marking it collected would lose the reward for good.
+    if (!Creditable(definition.achievementRewardType)) {
+        engine::Log::Warning("UIAchievement: '" + definition.Key + "' pays in the unknown reward kind " +
+                             KindText(definition.achievementRewardType) + "; it stays unclaimed");
+        return;
+    }
     store->States[index].Collected = true;
     ClaimButtonClick(definition);
     Set(definition, store->States[index]);
@@ -129,6 +151,9 @@ void UIAchievement::ClaimButtonClick(const AchievementInfromation& definition) {
         AchievementReward::Pay(ItemResourceType::Coin, amount, kRewardIcons);
     else if (definition.achievementRewardType == AchievementRewardType::Diamond)
         AchievementReward::Pay(ItemResourceType::Diamond, amount, kRewardIcons);
+    else
+        engine::Log::Warning("UIAchievement: the reward kind " + KindText(definition.achievementRewardType) +
+                             " of '" + definition.Key + "' cannot be credited; nothing is paid");
 
     if (Content) {
         engine::Ref<UIAchievement> self = this;

@@ -49,13 +49,18 @@ public:
     // The claim the button runs: the store's state of the achievement with
     // the definition's key becomes collected, the reward is paid
     // (ClaimButtonClick), the row is drawn again and the store saves. Refused
-    // (nothing happens) unless that state is achieved and not collected.
+    // (nothing happens) unless that state is achieved and not collected; a
+    // key the store does not hold, or a reward kind that can be credited in
+    // no currency, is refused with a warning and the state stays unclaimed,
+    // so nothing is marked collected without being paid. The claim button
+    // of such a reward is never interactable.
     void Claim(const AchievementInfromation& definition);
     // Pays `rewardValue` (truncated toward zero) as coins or diamonds
-    // (AchievementReward::Pay, 10 icons), slides the content to x -1200 over
-    // 0.3 s of real time, then makes the row the last child of its parent and
-    // puts the content back at x 34; posts UpdateData. Pays without any check:
-    // call Claim, which pays once.
+    // (AchievementReward::Pay, 10 icons; another kind pays nothing, with a
+    // warning), slides the content to x -1200 over 0.3 s of real time, then
+    // makes the row the last child of its parent and puts the content back
+    // at x 34; posts UpdateData. Pays without any check: call Claim, which
+    // pays once.
     void ClaimButtonClick(const AchievementInfromation& definition);
 
     // A toast's life (scaled time): DisplayTime s, "ScaleDown", 0.1 s, the

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "data/AchievementManager.h"
+#include "data/GameData.h"
 #include "engine/Clock.h"
+#include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/Animator.h"
 #include "framework/core/EventDispatcher.h"
@@ -126,6 +128,36 @@ TEST_F(AchievementViewTest, ARowDrawsProgressAsTheStoreSettingsSay) {
     }
 }
 
+struct MilestoneCase {
+    const char* name;
+    float progress;
+    bool exact;
+    std::string percent;
+    float fill;
+};
+
+// The milestone a row shows is the last whole step the progress reached.
+TEST_F(AchievementViewTest, ARowShowsTheLastMilestoneTheProgressReached) {
+    const std::vector<MilestoneCase> cases = {
+        {"2.9 of steps of 1", 2.9f, false, "2 / 10", 0.2f},
+        {"exactly 3", 3, false, "3 / 10", 0.3f},
+        {"below the first step", 0.5f, false, "0 / 10", 0},
+        {"exact progress on", 2.9f, true, "2.9 / 10", 0.29f},
+    };
+    for (const MilestoneCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshStart();
+        AchievementManager& store =
+            Store({Counter("a", 10, 1)}, [&](AchievementManager& s) { s.ShowExactProgress = c.exact; });
+        store.AddAchievementProgress("a", c.progress);
+        auto* row = AchievementTemplates::BuildView(eng().world(), /*row=*/true)->GetComponent<UIAchievement>();
+        row->Set(store.AchievementList[0], store.States[0]);
+        EXPECT_EQ(row->Percent->text(), c.percent);
+        EXPECT_NEAR(row->ProgressBar->fillAmount(), c.fill, 1e-6f);
+        EXPECT_FALSE(row->ClaimButton->interactable());
+    }
+}
+
 TEST_F(AchievementViewTest, AHiddenSpoilerShowsOnlyItsMessage) {
     AchievementInfromation secret = Single("s", /*spoiler=*/true);
     secret.LockOverlay = true;
@@ -230,6 +262,63 @@ TEST_F(AchievementViewTest, AClaimedRowSlidesAwayAndMovesToTheEnd) {
     Frames(12, 0.02f);
     EXPECT_EQ(rows[0]->transform().GetSiblingIndex(), 1);
     EXPECT_FLOAT_EQ(rows[0]->Content->transform().localPosition().x, UIAchievement::kContentHomeX);
+}
+
+// ---- bad input --------------------------------------------------------------------
+
+TEST_F(AchievementViewTest, AToastOfAPositionTheStoreDoesNotHoldIsRefused) {
+    AchievementManager& store = Store(Counters(2));
+    Frames(1);
+    for (int index : {-1, 2, 99}) {
+        SCOPED_TRACE(index);
+        engine::LogCapture log;
+        StackOf(store).ScheduleAchievementDisplay(index);
+        EXPECT_EQ(log.CountContaining(engine::LogLevel::Warning, "no achievement at position"), 1);
+        EXPECT_EQ(Toasts(store), 0);
+    }
+}
+
+struct BadClaimCase {
+    const char* name;
+    std::string key;           // the key the row was drawn with
+    AchievementRewardType type;
+    const char* warning;
+};
+
+TEST_F(AchievementViewTest, AClaimThatCannotBePaidLeavesTheRewardUnclaimed) {
+    const std::vector<BadClaimCase> cases = {
+        {"unknown achievement", "zz", AchievementRewardType::Coin, "unknown achievement 'zz'"},
+        {"reward kind of no currency", "a", static_cast<AchievementRewardType>(7), "unknown reward kind 7"},
+    };
+    for (const BadClaimCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshStart();
+        GameData& data = Start();
+        const int64_t coins = data.Coin(), diamonds = data.Diamond();
+        AchievementInfromation a = Single("a");
+        a.achievementRewardType = c.type;
+        AchievementManager& store = Store({a});
+        store.Unlock("a");
+        AchievementInfromation drawn = a;
+        drawn.Key = c.key;
+
+        auto* row = AchievementTemplates::BuildView(eng().world(), true)->GetComponent<UIAchievement>();
+        row->Set(drawn, store.States[0]);
+        engine::LogCapture log;
+        row->Claim(drawn);
+        row->ClaimButton->onClick.Invoke();
+        EXPECT_GE(log.CountContaining(engine::LogLevel::Warning, c.warning), 1);
+        EXPECT_FALSE(store.States[0].Collected);
+        EXPECT_EQ(data.Coin(), coins);
+        EXPECT_EQ(data.Diamond(), diamonds);
+        EXPECT_FLOAT_EQ(row->Content->transform().localPosition().x, UIAchievement::kContentHomeX);
+    }
+    // A reward of no currency is never offered.
+    AchievementInfromation odd = Single("b");
+    odd.achievementRewardType = static_cast<AchievementRewardType>(7);
+    auto* row = AchievementTemplates::BuildView(eng().world(), true)->GetComponent<UIAchievement>();
+    row->Set(odd, AchievementState(0, true));
+    EXPECT_FALSE(row->ClaimButton->interactable());
 }
 
 }  // namespace

@@ -64,6 +64,7 @@
 #include "framework/core/TimeManager.h"
 #include "framework/flow/TransitionFX.h"
 #include "meta/AchievementTemplates.h"
+#include "meta/IAPManager.h"
 #include "services/API.h"
 #include "services/AppOpenAdManager.h"
 #include "services/GameTool/FirebaseServices/FirebaseRemote.h"
@@ -265,6 +266,7 @@ void BuildGamePlay(World& world) {
                            HomeBattlefieldTemplates::PoolEntries()})
         poolList.insert(poolList.end(), entries.begin(), entries.end());
     world.CreateObject("TimeManager")->AddComponent<TimeManager>();
+    world.CreateObject("IAPManager")->AddComponent<IAPManager>();
     auto* flyIn = world.CreateObject("AddItemEffectManager")->AddComponent<AddItemEffectManager>();
     flyIn->canvasUI = canvas->GetComponent<engine::Canvas>();
     flyIn->posRewardUI = rewardSpot->GetComponent<RectTransform>();

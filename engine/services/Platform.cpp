@@ -8,6 +8,7 @@
 #include "engine/services/AdMediation.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Notifications.h"
+#include "engine/services/Purchases.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/ServiceApp.h"
 
@@ -30,6 +31,7 @@ struct Run {
         adsSim->BeginFrame();
         analyticsSim->BeginFrame();
         (notifications ? *notifications : *notificationsSim).DeliverDue(device->clock().NowLocal());
+        purchasesSim->BeginFrame();
     }
     void EndFrame() { remoteSim->EndFrame(); }
 
@@ -49,6 +51,8 @@ struct Run {
     std::shared_ptr<IAttributionService> attribution;
     std::shared_ptr<IRemoteConfig> remote;
     std::shared_ptr<ILocalNotifications> notifications;
+    std::unique_ptr<SimulatedPurchases> purchasesSim = std::make_unique<SimulatedPurchases>(device);
+    std::shared_ptr<IPurchases> purchases;
 };
 
 std::shared_ptr<RecordingNotifications> DeviceNotifications(const std::filesystem::path& dataFolder) {
@@ -102,5 +106,9 @@ void Platform::SetNotifications(std::shared_ptr<ILocalNotifications> service) {
 }
 
 uint64_t Platform::RunId() { return Current().id; }
+
+IPurchases& Platform::Purchases() { return Pick<IPurchases>(Current().purchases, Current().purchasesSim); }
+SimulatedPurchases& Platform::PurchasesSim() { return *Current().purchasesSim; }
+void Platform::SetPurchases(std::shared_ptr<IPurchases> service) { Current().purchases = std::move(service); }
 
 }  // namespace engine::services

@@ -67,6 +67,11 @@ public:
     // Class-wide game state that must start fresh with each run keys on it
     // (see RunScoped).
     static uint64_t RunId();
+
+    // Store purchases (Purchases.h); the simulation is the local form.
+    static class IPurchases& Purchases();
+    static class SimulatedPurchases& PurchasesSim();
+    static void SetPurchases(std::shared_ptr<class IPurchases> service);
 };
 
 // A class-wide value that starts from its initial value again with each run

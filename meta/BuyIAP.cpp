@@ -108,7 +108,7 @@ void BuyIAP::OnRemove() {
 
 void BuyIAP::WriteTexts() {
     const ShownTexts shown = TextsOf(itemType);
-    const IAPPackContents c = IAPManager::Contents(itemType, highestCoinUpgrade, averageCoinUpgrade);
+    const IAPPackContents c = IAPManager::Contents(itemType, highestCoinUpgrade);
     if (shown.coin) SetIfPresent(txtAmountCoin, Plus(c.coin));
     if (shown.diamond) SetIfPresent(txtAmountDiamon, Plus(c.diamond));
     if (shown.other) SetIfPresent(txtOther, textOther);
@@ -145,7 +145,7 @@ void BuyIAP::ClickBuy() {
 
 void BuyIAP::StartFreeOffer() {
     // What the press will credit is fixed now, as the button shows it.
-    const IAPPackContents c = IAPManager::Contents(itemType, highestCoinUpgrade, averageCoinUpgrade);
+    const IAPPackContents c = IAPManager::Contents(itemType, highestCoinUpgrade);
     std::string why;
     if (!IAPManager::IsSound(c, &why)) {
         engine::Log::Warning("BuyIAP: " + KindName(itemType) + " not offered: " + why);
@@ -172,7 +172,7 @@ void BuyIAP::StartFreeOffer() {
 
 void BuyIAP::BuyWithDiamonds() {
     const int64_t price = *DiamondPrice(itemType);
-    const int64_t coins = IAPManager::Contents(itemType, highestCoinUpgrade, averageCoinUpgrade).coin;
+    const int64_t coins = IAPManager::Contents(itemType, highestCoinUpgrade).coin;
     if (price <= 0 || coins <= 0) {
         engine::Log::Warning("BuyIAP: " + KindName(itemType) + " not offered: price " + std::to_string(price) +
                              " diamonds for " + std::to_string(coins) + " coins");

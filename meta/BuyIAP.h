@@ -73,7 +73,8 @@ public:
     engine::Ref<engine::Text> txtAmountDiamon;
     engine::Ref<engine::Text> txtOther;
     std::string textOther;
-    // Copies of the roster's upgrade costs, taken on every show.
+    // Copies of the roster's upgrade costs, taken on every show (the coin
+    // offers' amounts follow the highest one).
     int64_t highestCoinUpgrade = 0;
     int64_t averageCoinUpgrade = 0;
 

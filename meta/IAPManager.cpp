@@ -75,7 +75,7 @@ engine::Sequence IAPManager::WaitRemoteThenReward() {
 
 // ---- What each kind grants ---------------------------------------------
 
-IAPPackContents IAPManager::Contents(Kind kind, int64_t highestUpgrade, int64_t averageUpgrade) {
+IAPPackContents IAPManager::Contents(Kind kind, int64_t highestUpgrade) {
     const auto& iap = GameConfiguration::IAPRecord();
     const auto& shop = GameConfiguration::IAPShopRecord();
     const int64_t coinOffer = SaturatingMul(highestUpgrade, GameConfiguration::GameRecord().ValueXCoinShopFollowUpgrade);
@@ -133,14 +133,12 @@ IAPPackContents IAPManager::Contents(Kind kind, int64_t highestUpgrade, int64_t 
             c.grantsMore = true;
             break;
     }
-    (void)averageUpgrade;  // the coin boxes' amounts are remote values, not upgrade multiples
     return c;
 }
 
 IAPPackContents IAPManager::Contents(Kind kind) {
-    GameData* data = GameData::I();
-    if (!data) return Contents(kind, 0, 0);
-    return Contents(kind, data->HighestCoinUpgradeCharacterCurrent(), data->AverageCoinUpgradeCharacter());
+    const GameData* data = GameData::I();
+    return Contents(kind, data ? data->HighestCoinUpgradeCharacterCurrent() : 0);
 }
 
 bool IAPManager::IsSound(const IAPPackContents& c, std::string* why) {

@@ -80,10 +80,10 @@ public:
     void OnFirstFrame() override;
 
     // The goods of one press of `kind`, from the records in force and the
-    // given upgrade costs (GameData's HighestCoinUpgradeCharacterCurrent and
-    // AverageCoinUpgradeCharacter). Products saturate.
-    static IAPPackContents Contents(BuyIAP::ItemType kind, int64_t highestUpgrade, int64_t averageUpgrade);
-    // Contents with the upgrade costs of the roster now.
+    // given highest next-upgrade cost (GameData's
+    // HighestCoinUpgradeCharacterCurrent). Products saturate.
+    static IAPPackContents Contents(BuyIAP::ItemType kind, int64_t highestUpgrade);
+    // Contents with the upgrade cost of the roster now.
     static IAPPackContents Contents(BuyIAP::ItemType kind);
     // The checks a pack passes before anything is charged; `why` tells the
     // failure.

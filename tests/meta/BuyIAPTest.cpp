@@ -231,6 +231,7 @@ TEST_F(BuyIAPTest, FreeOfferAnsweredAfterThePopupClosedIsCreditedOnce) {
 TEST_F(BuyIAPTest, PaidOfferWithoutAStoreToastsAndGrantsNothing) {
     MakeButton(Kind::buyStarterPack);
     const int64_t diamond0 = Data().Diamond();
+    const int64_t heal0 = Data().AmountItemIngame(ItemIngameType::Heal);
     Tap();
     EXPECT_FALSE(button->interactable());
     Answer();
@@ -240,7 +241,7 @@ TEST_F(BuyIAPTest, PaidOfferWithoutAStoreToastsAndGrantsNothing) {
     LandFlyIns();
     EXPECT_EQ(Data().Diamond(), diamond0);
     EXPECT_FALSE(Data().RemoveStartPack());
-    EXPECT_EQ(Data().AmountItemIngame(ItemIngameType::Heal), 0);
+    EXPECT_EQ(Data().AmountItemIngame(ItemIngameType::Heal), heal0);
 }
 
 TEST_F(BuyIAPTest, PaidOfferDoubleTapBuysAndGrantsOnce) {

@@ -41,6 +41,7 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args) {
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--sandbox-store") o.sandboxStore = true;
         else if (a == "--data") { if (!value(o.dataFolder)) break; }
         else if (a == "--assets") { if (!value(o.assetsFolder)) break; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) break; }
@@ -74,6 +75,8 @@ std::string AppUsage() {
            "  --headless         run without a window even when a display exists\n"
            "  --autoplay         a built-in player presses Play and fights the levels one after\n"
            "                     the other, logging each battle's milestones\n"
+           "  --sandbox-store    the store's sandbox: purchases are approved without payment\n"
+           "                     (otherwise this build has no store and answers 'store unavailable')\n"
            "  --seconds N        quit after N seconds of game time (headless default 5;\n"
            "                     with a window: until it is closed)\n"
            "  --window WxH       window size in pixels (default: portrait 9:16 fitted to the display)\n"

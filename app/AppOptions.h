@@ -17,6 +17,7 @@ struct AppOptions {
     int windowHeight = 0;
     std::string screenshot;    // picture of the window written at the end (PNG, or BMP by extension)
     bool autoplay = false;     // the built-in player plays (AutoplayDriver.h)
+    bool sandboxStore = false; // the local store approves purchases (Device::sandboxStore)
     bool help = false;
     std::string error;         // set when the command line is wrong
 };

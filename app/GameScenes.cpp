@@ -66,6 +66,7 @@
 #include "framework/flow/TransitionFX.h"
 #include "meta/AchievementPopupTemplate.h"
 #include "meta/AchievementTemplates.h"
+#include "meta/IAPManager.h"
 #include "services/API.h"
 #include "services/AdsFakeTemplate.h"
 #include "services/AppOpenAdManager.h"
@@ -274,6 +275,7 @@ void BuildGamePlay(World& world) {
                            HomeBattlefieldTemplates::PoolEntries()})
         poolList.insert(poolList.end(), entries.begin(), entries.end());
     world.CreateObject("TimeManager")->AddComponent<TimeManager>();
+    world.CreateObject("IAPManager")->AddComponent<IAPManager>();
     auto* flyIn = world.CreateObject("AddItemEffectManager")->AddComponent<AddItemEffectManager>();
     flyIn->canvasUI = canvas->GetComponent<engine::Canvas>();
     flyIn->posRewardUI = rewardSpot->GetComponent<RectTransform>();

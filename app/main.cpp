@@ -12,6 +12,7 @@
 #include "AutoplayDriver.h"
 #include "GameScenes.h"
 #include "battle_ui/GameplayMenu.h"
+#include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine({options.dataFolder, options.assetsFolder});
+    engine.device().SetSandboxStore(options.sandboxStore);
     // The game talks to real servers; tests keep the engine's simulation.
     engine::net::Net::UseReal();
     engine::DrawSystem& drawing = engine::DrawSystem::Of(engine);

@@ -13,6 +13,9 @@
 
 using Brelvo::FirebaseService::BuyCharacterConfig;
 using Brelvo::FirebaseService::FirebaseRemote;
+using Brelvo::FirebaseService::GameConfig;
+using Brelvo::FirebaseService::IAPConfig;
+using Brelvo::FirebaseService::IAPShopConfig;
 using Brelvo::FirebaseService::LotteryConfig;
 using Brelvo::FirebaseService::PersonalConfig;
 using Brelvo::FirebaseService::ShopItemIngame;
@@ -61,6 +64,9 @@ struct ShippedRecords {
     SpinConfig2 spinConfig2;
     LotteryConfig lotteryConfig;
     PersonalConfig personalConfig;
+    GameConfig gameConfig;
+    IAPConfig iAPConfig;
+    IAPShopConfig iAPShopConfig;
 };
 
 template <class Record>
@@ -92,6 +98,9 @@ const ShippedRecords& Shipped() {
         cache.spinConfig2 = ShippedRecord<SpinConfig2>(*asset, "SpinConfig2");
         cache.lotteryConfig = ShippedRecord<LotteryConfig>(*asset, "LotteryConfig");
         cache.personalConfig = ShippedRecord<PersonalConfig>(*asset, "PersonalConfig");
+        cache.gameConfig = ShippedRecord<GameConfig>(*asset, "GameConfig");
+        cache.iAPConfig = ShippedRecord<IAPConfig>(*asset, "IAPConfig");
+        cache.iAPShopConfig = ShippedRecord<IAPShopConfig>(*asset, "IAPShopConfig");
     }
     return cache;
 }
@@ -267,4 +276,19 @@ const LotteryConfig& GameConfiguration::LotteryRecord() {
 const PersonalConfig& GameConfiguration::PersonalRecord() {
     if (FirebaseRemote::Exists()) return FirebaseRemote::Instance()->personalConfig;
     return Shipped().personalConfig;
+}
+
+const GameConfig& GameConfiguration::GameRecord() {
+    if (FirebaseRemote::Exists()) return FirebaseRemote::Instance()->gameConfig;
+    return Shipped().gameConfig;
+}
+
+const IAPConfig& GameConfiguration::IAPRecord() {
+    if (FirebaseRemote::Exists()) return FirebaseRemote::Instance()->iAPConfig;
+    return Shipped().iAPConfig;
+}
+
+const IAPShopConfig& GameConfiguration::IAPShopRecord() {
+    if (FirebaseRemote::Exists()) return FirebaseRemote::Instance()->iAPShopConfig;
+    return Shipped().iAPShopConfig;
 }

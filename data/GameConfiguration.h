@@ -94,6 +94,9 @@ public:
     static const Brelvo::FirebaseService::SpinConfig2& SpinRecord();
     static const Brelvo::FirebaseService::LotteryConfig& LotteryRecord();
     static const Brelvo::FirebaseService::PersonalConfig& PersonalRecord();
+    static const Brelvo::FirebaseService::GameConfig& GameRecord();
+    static const Brelvo::FirebaseService::IAPConfig& IAPRecord();
+    static const Brelvo::FirebaseService::IAPShopConfig& IAPShopRecord();
 
     // The stats of a character at a level: the first row with its health and
     // damage grown by the growth rule (upgradeHealthCoefficient,

@@ -67,6 +67,12 @@ public:
     bool testMode() const { return testMode_; }
     void SetTestMode(bool on) { testMode_ = on; }
 
+    // The store's sandbox: the local purchase service approves every
+    // purchase instead of answering "store unavailable". Off unless a
+    // setting (the app's --sandbox-store) turns it on.
+    bool sandboxStore() const { return sandboxStore_; }
+    void SetSandboxStore(bool on) { sandboxStore_ = on; }
+
     WallClock& clock() { return clock_; }
 
 private:
@@ -78,6 +84,7 @@ private:
     int screenHeight_ = 1920;
     bool keepAwake_ = false;
     bool testMode_ = false;
+    bool sandboxStore_ = false;
     WallClock clock_;
 };
 

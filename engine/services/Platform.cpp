@@ -10,6 +10,7 @@
 #include "engine/services/AppOpenAds.h"
 #include "engine/services/Consent.h"
 #include "engine/services/Notifications.h"
+#include "engine/services/Purchases.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/ServiceApp.h"
 #include "engine/services/Leaderboard.h"
@@ -34,6 +35,7 @@ struct Run {
         adsSim->BeginFrame();
         analyticsSim->BeginFrame();
         (notifications ? *notifications : *notificationsSim).DeliverDue(device->clock().NowLocal());
+        purchasesSim->BeginFrame();
     }
     void EndFrame() { remoteSim->EndFrame(); }
 
@@ -53,6 +55,8 @@ struct Run {
     std::shared_ptr<IAttributionService> attribution;
     std::shared_ptr<IRemoteConfig> remote;
     std::shared_ptr<ILocalNotifications> notifications;
+    std::unique_ptr<SimulatedPurchases> purchasesSim = std::make_unique<SimulatedPurchases>(device);
+    std::shared_ptr<IPurchases> purchases;
 };
 
 std::shared_ptr<RecordingNotifications> DeviceNotifications(const std::filesystem::path& dataFolder) {
@@ -165,5 +169,8 @@ SimulatedLeaderboard& Platform::LeaderboardSim() { return *CurrentLinks().leader
 void Platform::SetLeaderboard(std::shared_ptr<ILeaderboard> service) {
     CurrentLinks().leaderboard = std::move(service);
 }
+IPurchases& Platform::Purchases() { return Pick<IPurchases>(Current().purchases, Current().purchasesSim); }
+SimulatedPurchases& Platform::PurchasesSim() { return *Current().purchasesSim; }
+void Platform::SetPurchases(std::shared_ptr<IPurchases> service) { Current().purchases = std::move(service); }
 
 }  // namespace engine::services

@@ -95,6 +95,10 @@ public:
     static IConsent& Consent();
     static SimulatedConsent& ConsentSim();
     static void SetConsent(std::shared_ptr<IConsent> service);
+    // Store purchases (Purchases.h); the simulation is the local form.
+    static class IPurchases& Purchases();
+    static class SimulatedPurchases& PurchasesSim();
+    static void SetPurchases(std::shared_ptr<class IPurchases> service);
 };
 
 // A class-wide value that starts from its initial value again with each run

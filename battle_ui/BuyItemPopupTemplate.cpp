@@ -13,37 +13,19 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "framework/audio/ButtonSound.h"
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/FrameworkTemplates.h"
 
 using engine::RectTransform;
 using engine::Vec2;
 using FrameworkTemplates::MakeButton;
+using FrameworkTemplates::MakeFittedPicture;
+using FrameworkTemplates::MakeSoundButton;
 using FrameworkTemplates::MakeLabel;
 
 namespace {
 
 constexpr const char* kDiamondSprite = "Sprites/Items/Diamond";
-
-engine::Button* SoundButton(engine::World& w, engine::Transform& parent, std::string name, Vec2 position, Vec2 size,
-                            std::string label, engine::Text** labelOut = nullptr) {
-    engine::Button* button = MakeButton(w, parent, std::move(name), position, size, std::move(label), labelOut);
-    button->gameObject().AddComponent<ButtonSound>();
-    return button;
-}
-
-engine::Image* Picture(engine::World& w, engine::Transform& parent, const char* name, Vec2 size, Vec2 position,
-                       std::string sprite) {
-    RectTransform* rect = RectTransform::Create(w, name, &parent);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    auto* image = rect->gameObject().AddComponent<engine::Image>();
-    image->SetSprite(std::move(sprite));
-    image->SetPreserveAspect(true);
-    image->SetRaycastTarget(false);
-    return image;
-}
 
 engine::GameObject* BuildBuyItemPopup(engine::World& w) {
     auto* popup = FrameworkTemplates::MakePopupRoot<BuyItemPopup>(w, "BuyItemPopup");
@@ -55,22 +37,22 @@ engine::GameObject* BuildBuyItemPopup(engine::World& w) {
     RectTransform* panel = FrameworkTemplates::MakePanel(w, root->transform(), {720, 760});
     engine::Transform& p = panel->transform();
     MakeLabel(w, p, "Title", {0, 300}, {600, 90}, 56, "GET MORE");
-    popup->itemIconImage = Picture(w, p, "ItemIcon", {220, 220}, {0, 110}, "");
+    popup->itemIconImage = MakeFittedPicture(w, p, "ItemIcon", {220, 220}, {0, 110}, "");
     popup->amountItemTxt = MakeLabel(w, p, "Amount", {110, 20}, {120, 70}, 48, "1");
 
     engine::Text* priceLabel = nullptr;
-    engine::Button* priceButton = SoundButton(w, p, "PriceButton", {-160, -170}, {280, 110}, "", &priceLabel);
-    Picture(w, priceButton->transform(), "DiamondIcon", {64, 64}, {-80, 0}, kDiamondSprite);
+    engine::Button* priceButton = MakeSoundButton(w, p, "PriceButton", {-160, -170}, {280, 110}, "", &priceLabel);
+    MakeFittedPicture(w, priceButton->transform(), "DiamondIcon", {64, 64}, {-80, 0}, kDiamondSprite);
     if (auto* rt = priceLabel->gameObject().GetComponent<RectTransform>()) {
         rt->SetSizeDelta({170, 110});
         rt->SetAnchoredPosition({36, 0});
     }
     popup->priceBtn = priceButton;
     popup->priceTxt = priceLabel;
-    engine::Button* adsButton = SoundButton(w, p, "AdsButton", {160, -170}, {280, 110}, "Free (ad)");
+    engine::Button* adsButton = MakeSoundButton(w, p, "AdsButton", {160, -170}, {280, 110}, "Free (ad)");
     adsButton->gameObject().GetComponent<engine::Image>()->SetColor({0.25f, 0.7f, 0.3f, 1});
     popup->adsBtn = adsButton;
-    popup->closeBtn = SoundButton(w, p, "CloseButton", {310, 330}, {90, 90}, "X");
+    popup->closeBtn = MakeSoundButton(w, p, "CloseButton", {310, 330}, {90, 90}, "X");
 
     // Last child: drawn over the whole popup while an animation plays.
     popup->blockClickObj = FrameworkTemplates::MakeClickBlocker(w, &root->transform());

@@ -15,25 +15,18 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "framework/audio/ButtonSound.h"
 #include "framework/ui/FrameworkTemplates.h"
 
 using engine::RectTransform;
 using engine::Vec2;
 using FrameworkTemplates::MakeButton;
+using FrameworkTemplates::MakeSoundButton;
 using FrameworkTemplates::MakeLabel;
 
 namespace {
 
 // Hero figures are authored about 2.5 units tall; this many canvas units a unit.
 constexpr float kFigureScale = 120;
-
-engine::Button* SoundButton(engine::World& w, engine::Transform& parent, std::string name, Vec2 position, Vec2 size,
-                            std::string label) {
-    engine::Button* button = MakeButton(w, parent, std::move(name), position, size, std::move(label));
-    button->gameObject().AddComponent<ButtonSound>();
-    return button;
-}
 
 engine::GameObject* BuildTryCharacterPopup(engine::World& w) {
     auto* popup = FrameworkTemplates::MakePopupRoot<TryCharacterPopup>(w, "TryCharacterPopup");
@@ -57,8 +50,8 @@ engine::GameObject* BuildTryCharacterPopup(engine::World& w) {
     figure->transform().SetLocalScale({kFigureScale, kFigureScale, 1});
     popup->skeletonGraphic = figure->gameObject().AddComponent<engine::SkeletonGraphic>();
 
-    popup->tryButton = SoundButton(w, p, "TryButton", {0, -260}, {420, 120}, "TRY (AD)");
-    popup->closeButton = SoundButton(w, p, "CloseButton", {0, -400}, {300, 90}, "No, thanks");
+    popup->tryButton = MakeSoundButton(w, p, "TryButton", {0, -260}, {420, 120}, "TRY (AD)");
+    popup->closeButton = MakeSoundButton(w, p, "CloseButton", {0, -400}, {300, 90}, "No, thanks");
 
     engine::GameObject* audio = w.CreateObject("Audio", &root->transform());
     popup->audioSource = audio->AddComponent<engine::AudioSource>();

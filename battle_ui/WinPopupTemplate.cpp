@@ -13,12 +13,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "framework/audio/ButtonSound.h"
 #include "framework/ui/FrameworkTemplates.h"
 
 using engine::RectTransform;
 using engine::Vec2;
 using FrameworkTemplates::MakeButton;
+using FrameworkTemplates::MakeSoundButton;
 using FrameworkTemplates::MakeLabel;
 
 namespace {
@@ -32,13 +32,6 @@ RectTransform* Box(engine::World& w, const std::string& name, engine::Transform&
     image->SetColor(color);
     image->SetRaycastTarget(false);
     return rt;
-}
-
-engine::Button* SoundButton(engine::World& w, engine::Transform& parent, std::string name, Vec2 position, Vec2 size,
-                            std::string label) {
-    engine::Button* button = MakeButton(w, parent, std::move(name), position, size, std::move(label));
-    button->gameObject().AddComponent<ButtonSound>();
-    return button;
 }
 
 // The bar's bands, coloured by multiplier, between the fixed band edges.
@@ -85,7 +78,7 @@ engine::GameObject* Build(engine::World& w) {
     popup->max = Box(w, "Max", bar->transform(), {WinPopupTemplate::kBarHalfWidth, 0}, {4, 60}, {1, 1, 1, 0.5f});
     popup->arrowTrans = Box(w, "Arrow", bar->transform(), {0, 40}, {30, 40}, {1, 1, 1, 1});
 
-    engine::Button* x2 = SoundButton(w, p, "X2RewardButton", {0, -140}, {420, 130}, "");
+    engine::Button* x2 = MakeSoundButton(w, p, "X2RewardButton", {0, -140}, {420, 130}, "");
     popup->x2RewardTxt = MakeLabel(w, x2->transform(), "X2RewardText", {0, 20}, {400, 60}, 44, "");
     popup->x2RewardDiamonTxt = MakeLabel(w, x2->transform(), "X2RewardDiamondText", {0, -35}, {400, 40}, 28, "");
     popup->x2RewardBtn = x2;
@@ -94,7 +87,7 @@ engine::GameObject* Build(engine::World& w) {
     RectTransform* loseItRow = RectTransform::Create(w, "LoseItRow", &p);
     loseItRow->SetSizeDelta({700, 100});
     loseItRow->SetAnchoredPosition({0, -330});
-    popup->loseItBtn = SoundButton(w, loseItRow->transform(), "LoseItButton", {0, 0}, {320, 90}, "No thanks");
+    popup->loseItBtn = MakeSoundButton(w, loseItRow->transform(), "LoseItButton", {0, 0}, {320, 90}, "No thanks");
 
     popup->blockClickObj = FrameworkTemplates::MakeClickBlocker(w, &root->transform());
     return &go;

@@ -6,13 +6,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "framework/audio/ButtonSound.h"
 #include "framework/ui/FrameworkTemplates.h"
 #include "meta/ContentShopItem.h"
 
 using engine::RectTransform;
 using engine::Vec2;
 using FrameworkTemplates::MakeButton;
+using FrameworkTemplates::MakeSoundButton;
 using FrameworkTemplates::MakeLabel;
 
 namespace {
@@ -21,13 +21,6 @@ constexpr const char* kDiamondSprite = "Sprites/Items/Diamond";
 
 void Bind(engine::Button& button, engine::Object& target, std::string operation) {
     button.onClick.AddBoundCall({engine::Ref<engine::Object>(&target), std::move(operation), {}, false});
-}
-
-engine::Button* SoundButton(engine::World& w, engine::Transform& parent, std::string name, Vec2 position, Vec2 size,
-                            std::string label, engine::Text** labelOut = nullptr) {
-    engine::Button* button = MakeButton(w, parent, std::move(name), position, size, std::move(label), labelOut);
-    button->gameObject().AddComponent<ButtonSound>();
-    return button;
 }
 
 }  // namespace
@@ -56,7 +49,7 @@ ContentShopItem* MakeContentShopItem(engine::World& w, engine::Transform& parent
     card->txtAmountItem = MakeLabel(w, t, "Amount", {110, 100}, {100, 44}, 32, "");
 
     engine::Text* priceLabel = nullptr;
-    engine::Button* priceButton = SoundButton(w, t, "PriceButton", {0, -110}, {300, 90}, "", &priceLabel);
+    engine::Button* priceButton = MakeSoundButton(w, t, "PriceButton", {0, -110}, {300, 90}, "", &priceLabel);
     RectTransform* diamond = RectTransform::Create(w, "DiamondIcon", &priceButton->transform());
     diamond->SetSizeDelta({56, 56});
     diamond->SetAnchoredPosition({-90, 0});
@@ -71,7 +64,7 @@ ContentShopItem* MakeContentShopItem(engine::World& w, engine::Transform& parent
     card->buyDiamondBtn = priceButton;
     card->txtPriceDiamond = priceLabel;
 
-    engine::Button* adsButton = SoundButton(w, t, "AdsButton", {0, -210}, {300, 90}, "Free (ad)");
+    engine::Button* adsButton = MakeSoundButton(w, t, "AdsButton", {0, -210}, {300, 90}, "Free (ad)");
     adsButton->gameObject().GetComponent<engine::Image>()->SetColor({0.25f, 0.7f, 0.3f, 1});
     Bind(*adsButton, *card, "BuyWithAdsButtonClick");
     card->buyAdsBtn = adsButton;

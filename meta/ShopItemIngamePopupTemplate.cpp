@@ -13,7 +13,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "framework/audio/ButtonSound.h"
 #include "framework/ui/FrameworkTemplates.h"
 #include "meta/ItemIngameBuySlotController.h"
 #include "meta/ItemIngameEquipSlotController.h"
@@ -22,6 +21,8 @@
 using engine::RectTransform;
 using engine::Vec2;
 using FrameworkTemplates::MakeButton;
+using FrameworkTemplates::MakeFittedPicture;
+using FrameworkTemplates::MakeSoundButton;
 using FrameworkTemplates::MakeLabel;
 
 namespace {
@@ -31,25 +32,6 @@ constexpr ItemIngameType kCellKinds[] = {ItemIngameType::Heal, ItemIngameType::S
                                          ItemIngameType::Shield};
 constexpr engine::Color kMarkerColor{1.0f, 0.85f, 0.2f, 1};
 constexpr engine::Color kAdsColor{0.25f, 0.7f, 0.3f, 1};
-
-engine::Button* SoundButton(engine::World& w, engine::Transform& parent, std::string name, Vec2 position, Vec2 size,
-                            std::string label, engine::Text** labelOut = nullptr) {
-    engine::Button* button = MakeButton(w, parent, std::move(name), position, size, std::move(label), labelOut);
-    button->gameObject().AddComponent<ButtonSound>();
-    return button;
-}
-
-engine::Image* Picture(engine::World& w, engine::Transform& parent, const char* name, Vec2 size, Vec2 position,
-                       std::string sprite) {
-    RectTransform* rect = RectTransform::Create(w, name, &parent);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    auto* image = rect->gameObject().AddComponent<engine::Image>();
-    image->SetSprite(std::move(sprite));
-    image->SetPreserveAspect(true);
-    image->SetRaycastTarget(false);
-    return image;
-}
 
 RectTransform* Group(engine::World& w, engine::Transform& parent, const char* name, Vec2 size, Vec2 position) {
     RectTransform* rect = RectTransform::Create(w, name, &parent);
@@ -61,17 +43,17 @@ RectTransform* Group(engine::World& w, engine::Transform& parent, const char* na
 ItemIngameBuySlotController* MakeCell(engine::World& w, engine::Transform& parent, ItemIngameType type,
                                       Vec2 position) {
     engine::Button* button =
-        SoundButton(w, parent, "Cell" + std::string(ToString(type)), position, {180, 180}, "");
+        MakeSoundButton(w, parent, "Cell" + std::string(ToString(type)), position, {180, 180}, "");
     auto* cell = button->gameObject().AddComponent<ItemIngameBuySlotController>();
     cell->itemType = type;
     cell->btnSelect = button;
-    cell->iconImage = Picture(w, button->transform(), "Icon", {130, 130}, {0, 10}, "");
+    cell->iconImage = MakeFittedPicture(w, button->transform(), "Icon", {130, 130}, {0, 10}, "");
     cell->txtAmountItem = MakeLabel(w, button->transform(), "Amount", {50, -65}, {80, 44}, 34, "0");
     return cell;
 }
 
 ItemIngameEquipSlotController* MakeSlot(engine::World& w, engine::Transform& parent, int index, Vec2 position) {
-    engine::Button* button = SoundButton(w, parent, "Slot" + std::to_string(index), position, {200, 200}, "");
+    engine::Button* button = MakeSoundButton(w, parent, "Slot" + std::to_string(index), position, {200, 200}, "");
     button->gameObject().GetComponent<engine::Image>()->SetColor({0.3f, 0.3f, 0.4f, 1});
     auto* slot = button->gameObject().AddComponent<ItemIngameEquipSlotController>();
     slot->slotID = index;
@@ -85,7 +67,7 @@ ItemIngameEquipSlotController* MakeSlot(engine::World& w, engine::Transform& par
     marker->transform().SetAsFirstSibling();
     marker->gameObject().SetActive(false);
     slot->eqObject = &marker->gameObject();
-    engine::Image* icon = Picture(w, button->transform(), "Icon", {140, 140}, {0, 10}, "");
+    engine::Image* icon = MakeFittedPicture(w, button->transform(), "Icon", {140, 140}, {0, 10}, "");
     icon->SetEnabled(false);
     slot->iconImage = icon;
     slot->amountItemText = MakeLabel(w, button->transform(), "Amount", {55, -70}, {80, 44}, 34, "");
@@ -102,7 +84,7 @@ engine::GameObject* BuildShopItemIngamePopup(engine::World& w) {
     RectTransform* panel = FrameworkTemplates::MakePanel(w, root->transform(), {1400, 900});
     engine::Transform& p = panel->transform();
     MakeLabel(w, p, "Title", {0, 390}, {800, 90}, 56, "ITEM SHOP");
-    popup->closeButton = SoundButton(w, p, "CloseButton", {640, 390}, {90, 90}, "X");
+    popup->closeButton = MakeSoundButton(w, p, "CloseButton", {640, 390}, {90, 90}, "X");
 
     RectTransform* cells = Group(w, p, "Cells", {900, 200}, {-220, 220});
     for (size_t i = 0; i < std::size(kCellKinds); ++i)
@@ -111,19 +93,19 @@ engine::GameObject* BuildShopItemIngamePopup(engine::World& w) {
 
     RectTransform* selected = Group(w, p, "Selected", {420, 560}, {460, 40});
     engine::Transform& s = selected->transform();
-    popup->iconItemSelected = Picture(w, s, "Icon", {200, 200}, {0, 160}, "");
+    popup->iconItemSelected = MakeFittedPicture(w, s, "Icon", {200, 200}, {0, 160}, "");
     popup->txtItemName = MakeLabel(w, s, "Name", {0, 30}, {400, 60}, 40, "");
     popup->txtAmount = MakeLabel(w, s, "Amount", {0, -30}, {200, 50}, 36, "0");
     engine::Text* priceLabel = nullptr;
-    engine::Button* priceButton = SoundButton(w, s, "PriceButton", {0, -120}, {300, 100}, "", &priceLabel);
-    Picture(w, priceButton->transform(), "DiamondIcon", {60, 60}, {-90, 0}, kDiamondSprite);
+    engine::Button* priceButton = MakeSoundButton(w, s, "PriceButton", {0, -120}, {300, 100}, "", &priceLabel);
+    MakeFittedPicture(w, priceButton->transform(), "DiamondIcon", {60, 60}, {-90, 0}, kDiamondSprite);
     if (auto* rt = priceLabel->gameObject().GetComponent<RectTransform>()) {
         rt->SetSizeDelta({180, 100});
         rt->SetAnchoredPosition({40, 0});
     }
     popup->buyDiamondBtn = priceButton;
     popup->txtPriceDiamond = priceLabel;
-    engine::Button* adsButton = SoundButton(w, s, "AdsButton", {0, -240}, {300, 100}, "Free (ad)");
+    engine::Button* adsButton = MakeSoundButton(w, s, "AdsButton", {0, -240}, {300, 100}, "Free (ad)");
     adsButton->gameObject().GetComponent<engine::Image>()->SetColor(kAdsColor);
     popup->buyAdsBtn = adsButton;
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/audio/ButtonSound.h"
 #include "framework/ui/ButtonScaler.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/DialogMessage.h"
@@ -104,6 +105,25 @@ engine::Button* MakeButton(engine::World& world, engine::Transform& parent, std:
     engine::Text* text = MakeLabel(world, rt->transform(), "Text", {0, 0}, size, size.y * 0.5f, std::move(label));
     if (labelOut) *labelOut = text;
     return button;
+}
+
+engine::Button* MakeSoundButton(engine::World& world, engine::Transform& parent, std::string name, Vec2 position,
+                                Vec2 size, std::string label, engine::Text** labelOut) {
+    engine::Button* button = MakeButton(world, parent, std::move(name), position, size, std::move(label), labelOut);
+    button->gameObject().AddComponent<ButtonSound>();
+    return button;
+}
+
+engine::Image* MakeFittedPicture(engine::World& world, engine::Transform& parent, const char* name, Vec2 size,
+                                 Vec2 position, std::string sprite) {
+    RectTransform* rect = RectTransform::Create(world, name, &parent);
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    auto* image = rect->gameObject().AddComponent<engine::Image>();
+    image->SetSprite(std::move(sprite));
+    image->SetPreserveAspect(true);
+    image->SetRaycastTarget(false);
+    return image;
 }
 
 }  // namespace FrameworkTemplates

@@ -88,6 +88,14 @@ engine::Text* MakeLabel(engine::World& world, engine::Transform& parent, std::st
 // An image with a Button and a ButtonScaler, and a child label "Text".
 engine::Button* MakeButton(engine::World& world, engine::Transform& parent, std::string name, engine::Vec2 position,
                            engine::Vec2 size, std::string label, engine::Text** labelOut = nullptr);
+// MakeButton with the click sound.
+engine::Button* MakeSoundButton(engine::World& world, engine::Transform& parent, std::string name,
+                                engine::Vec2 position, engine::Vec2 size, std::string label,
+                                engine::Text** labelOut = nullptr);
+// A picture kept in its proportions inside `size` at `position`; it takes no
+// taps.
+engine::Image* MakeFittedPicture(engine::World& world, engine::Transform& parent, const char* name, engine::Vec2 size,
+                                 engine::Vec2 position, std::string sprite);
 
 }  // namespace FrameworkTemplates
 

@@ -13,13 +13,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "framework/audio/ButtonSound.h"
 #include "framework/ui/FrameworkTemplates.h"
 #include "meta/framework/SettingPopup.h"
 
 using engine::RectTransform;
 using engine::Vec2;
 using FrameworkTemplates::MakeButton;
+using FrameworkTemplates::MakeSoundButton;
 using FrameworkTemplates::MakeLabel;
 
 namespace {
@@ -29,13 +29,6 @@ constexpr engine::Color kOnColor{0.25f, 0.75f, 0.3f, 1};
 
 void Bind(engine::Button& button, engine::Object& target, std::string operation) {
     button.onClick.AddBoundCall({engine::Ref<engine::Object>(&target), std::move(operation), {}, false});
-}
-
-engine::Button* SoundButton(engine::World& w, engine::Transform& parent, std::string name, Vec2 position, Vec2 size,
-                            std::string label) {
-    engine::Button* button = MakeButton(w, parent, std::move(name), position, size, std::move(label));
-    button->gameObject().AddComponent<ButtonSound>();
-    return button;
 }
 
 // A labelled row with a toggle on its right. The toggle's first image is the
@@ -90,8 +83,8 @@ engine::GameObject* BuildSettingPopup(engine::World& w) {
     RectTransform* battle = RectTransform::Create(w, "BattleContent", &p);
     battle->SetSizeDelta({700, 120});
     battle->SetAnchoredPosition({0, -250});
-    Bind(*SoundButton(w, battle->transform(), "ReplayButton", {-170, 0}, {300, 100}, "Replay"), *popup, "ReplayClick");
-    Bind(*SoundButton(w, battle->transform(), "SkipLevelButton", {170, 0}, {300, 100}, "Skip level"), *popup,
+    Bind(*MakeSoundButton(w, battle->transform(), "ReplayButton", {-170, 0}, {300, 100}, "Replay"), *popup, "ReplayClick");
+    Bind(*MakeSoundButton(w, battle->transform(), "SkipLevelButton", {170, 0}, {300, 100}, "Skip level"), *popup,
          "SkipLevelClick");
     popup->battleContent = &battle->gameObject();
 
@@ -101,8 +94,8 @@ engine::GameObject* BuildSettingPopup(engine::World& w) {
     bar->SetPivot({0.5f, 0});
     bar->SetSizeDelta({760, 108});
     bar->SetAnchoredPosition({0, 0});
-    engine::Button* homeButton = SoundButton(w, bar->transform(), "HomeButton", {-170, 54}, {300, 90}, "Home");
-    engine::Button* closeButton = SoundButton(w, bar->transform(), "CloseButton", {170, 54}, {300, 90}, "Close");
+    engine::Button* homeButton = MakeSoundButton(w, bar->transform(), "HomeButton", {-170, 54}, {300, 90}, "Home");
+    engine::Button* closeButton = MakeSoundButton(w, bar->transform(), "CloseButton", {170, 54}, {300, 90}, "Close");
     for (engine::Button* b : {homeButton, closeButton}) {
         auto* rt = b->gameObject().GetComponent<RectTransform>();
         const Vec2 at = rt->anchoredPosition();

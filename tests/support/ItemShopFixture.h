@@ -44,6 +44,7 @@
 #include "support/EngineFixture.h"
 #include "support/HandAnsweredAds.h"
 #include "support/RecordingAnalytics.h"
+#include "support/StoreProbe.h"
 
 namespace itemshop {
 
@@ -61,16 +62,7 @@ inline ItemIngameInfo Item(ItemIngameType type, float seconds) {
 
 using FakeAds = testsupport::HandAnsweredAds;
 
-// Stands in for the store: remembers the parameters of every opening.
-class StoreProbe : public BaseUIPopup {
-public:
-    static inline std::vector<InitParams> openings;
-    StoreProbe() { openOnShow = false; }
-    void Init(const InitParams& params) override {
-        BaseUIPopup::Init(params);
-        openings.push_back(params);
-    }
-};
+using testsupport::StoreProbe;
 
 class ItemShopTest : public testsupport::EngineTest {
 protected:
@@ -136,14 +128,7 @@ protected:
         panel->AddComponent<CountdownContinue>();
         return panel;
     }
-    void RegisterStore() {
-        eng().templates().Register(CanvasManager::DefaultDataPath() + BuyItemPopup::kStorePopup,
-                                   [](engine::World& w) {
-                                       auto* root = engine::RectTransform::Create(w, "IAPShopPopup");
-                                       root->gameObject().AddComponent<StoreProbe>();
-                                       return &root->gameObject();
-                                   });
-    }
+    void RegisterStore() { StoreProbe::Register(eng(), std::string(BuyItemPopup::kStorePopup)); }
     void CountBus(EventID id, const char* key, int& counter) {
         EventDispatcher::RegisterListener(
             id, EventCallback(nullptr, key, [&counter](engine::Component*, const std::any&) { ++counter; }));

@@ -42,6 +42,7 @@
 #include "support/EngineFixture.h"
 #include "support/HandAnsweredAds.h"
 #include "support/RecordingAnalytics.h"
+#include "support/StoreProbe.h"
 
 namespace shopitem {
 
@@ -58,16 +59,7 @@ inline nlohmann::json Prices() {
               {"ShockwareDiamond", kShockwarePrice}}}};
 }
 
-// Stands in for the store: remembers the parameters of every opening.
-class StoreProbe : public BaseUIPopup {
-public:
-    static inline std::vector<InitParams> openings;
-    StoreProbe() { openOnShow = false; }
-    void Init(const InitParams& params) override {
-        BaseUIPopup::Init(params);
-        openings.push_back(params);
-    }
-};
+using testsupport::StoreProbe;
 
 // What the save file holds of the items and the diamonds.
 struct SavedItems {
@@ -130,14 +122,7 @@ protected:
         SaveGameManager::I().mMandatory.clear();
     }
 
-    void RegisterStore() {
-        eng().templates().Register(CanvasManager::DefaultDataPath() + ShopItemPurchase::kStorePopup,
-                                   [](engine::World& w) {
-                                       auto* root = engine::RectTransform::Create(w, "IAPShopPopup");
-                                       root->gameObject().AddComponent<StoreProbe>();
-                                       return &root->gameObject();
-                                   });
-    }
+    void RegisterStore() { StoreProbe::Register(eng(), std::string(ShopItemPurchase::kStorePopup)); }
 
     GameData& Data() { return *GameData::I(); }
     int64_t Stock(ItemIngameType type) { return Data().AmountItemIngame(type); }

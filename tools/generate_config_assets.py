@@ -165,6 +165,27 @@ PHYSICS_IGNORE = [
 ]
 
 
+# ------------------------------------------------------------ store products
+# Store products: the offer kind, its store product id and the price the
+# store shows (and charges) for it. The ids are the store listing's, not
+# secrets.
+IAP_PRODUCTS = [
+    ("buyRemoveAds", "com.brelvo.squad.remove_ads", "$2.99"),
+    ("buyCoin", "com.brelvo.squad.coin_pack", "$0.99"),
+    ("buyDiamond", "com.brelvo.squad.diamond_pack", "$0.99"),
+    ("buySub", "com.brelvo.squad.vip_member", "$4.99"),
+    ("buyRemoveAdsPack", "com.brelvo.squad.remove_ads_pack", "$3.99"),
+    ("buyItemPack", "com.brelvo.squad.item_pack", "$0.99"),
+    ("buyStarterPack", "com.brelvo.squad.starter_pack", "$1.99"),
+    ("buyBagOfDiamondPack", "com.brelvo.squad.bag_of_diamond", "$1.99"),
+    ("buyPileOfDiamondPack", "com.brelvo.squad.pile_of_diamond", "$4.99"),
+    ("buyBoxOfDiamondPack", "com.brelvo.squad.box_of_diamond", "$9.99"),
+    ("buyFineBoxOfDiamondPack", "com.brelvo.squad.fine_box_of_diamond", "$19.99"),
+    ("buyEpicBoxOfDiamondPack", "com.brelvo.squad.epic_box_of_diamond", "$39.99"),
+    ("buyRamboRecruit", "com.brelvo.squad.rambo_recruit", "$4.99"),
+    ("buyWeaponSupport", "com.brelvo.squad.weapon_support", "$2.99"),
+    ("buyBillionarePack", "com.brelvo.squad.billionare_pack", "$49.99"),
+]
 
 # ------------------------------------------------------------ remote defaults
 # The records the remote configuration starts from, by remote key, until the
@@ -468,6 +489,8 @@ def build():
     files["PhysicsLayers"] = physics_layers()
     files["RemoteDefaults"] = REMOTE_DEFAULTS
     files["MobileNotificationConfig"] = MOBILE_NOTIFICATIONS
+    files["IAPProducts"] = {"products": [
+        {"kind": kind, "productId": product, "price": price} for (kind, product, price) in IAP_PRODUCTS]}
     return files
 
 

@@ -1,6 +1,7 @@
 #include "battle_ui/GameplayMenuTemplate.h"
 
 #include <string>
+#include <string_view>
 
 #include "battle_ui/GameplayMenu.h"
 #include "battle_ui/ShootControl.h"
@@ -12,21 +13,21 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "framework/audio/ButtonSound.h"
+#include "framework/ui/CanvasManager.h"
 #include "framework/ui/FrameworkTemplates.h"
+#include "framework/ui/GlobalUIInfo.h"
 
 using engine::RectTransform;
 using engine::Vec2;
-using FrameworkTemplates::MakeButton;
 using FrameworkTemplates::MakeLabel;
+using FrameworkTemplates::MakeSoundButton;
 
 namespace {
 
 // The button runs `action` on the menu that is open when it is tapped.
 engine::Button* MenuButton(engine::World& w, engine::Transform& parent, std::string name, Vec2 position, Vec2 size,
                            std::string label, void (*action)(GameplayMenu&)) {
-    engine::Button* button = MakeButton(w, parent, std::move(name), position, size, std::move(label));
-    button->gameObject().AddComponent<ButtonSound>();
+    engine::Button* button = MakeSoundButton(w, parent, std::move(name), position, size, std::move(label));
     button->onClick.AddListener([action] {
         if (GameplayMenu::IsInstanceValid()) action(*GameplayMenu::I());
     });
@@ -40,11 +41,11 @@ RectTransform* Content(engine::World& w, engine::Transform& parent, const char* 
     return rect;
 }
 
-// A button the menu binds itself when it shows (the settings buttons).
-engine::Button* PlainButton(engine::World& w, engine::Transform& parent, std::string name, Vec2 position, Vec2 size,
-                            std::string label) {
-    engine::Button* button = MakeButton(w, parent, std::move(name), position, size, std::move(label));
-    button->gameObject().AddComponent<ButtonSound>();
+// A button that opens a popup of the home view by its identifier.
+engine::Button* PopupButton(engine::World& w, engine::Transform& parent, std::string name, Vec2 position,
+                            std::string label, std::string_view identifier) {
+    engine::Button* button = MakeSoundButton(w, parent, std::move(name), position, {300, 110}, std::move(label));
+    button->onClick.AddListener([identifier] { CanvasManager::Push(identifier); });
     return button;
 }
 
@@ -65,7 +66,7 @@ engine::GameObject* BuildGameplayMenu(engine::World& w) {
     levelText->SetColor({1, 1, 1, 1});
     levelText->SetRaycastTarget(false);
     menu->levelText = levelText;
-    engine::Button* pause = PlainButton(w, battle->transform(), "SettingButton", {0, 0}, {120, 120}, "II");
+    engine::Button* pause = MakeSoundButton(w, battle->transform(), "SettingButton", {0, 0}, {120, 120}, "II");
     menu->settingButton = pause;
     auto* pauseRect = pause->GetComponent<RectTransform>();
     pauseRect->SetAnchors({1, 1}, {1, 1});
@@ -87,7 +88,11 @@ engine::GameObject* BuildGameplayMenu(engine::World& w) {
     MakeLabel(w, home->transform(), "LevelLabel", {0, 330}, {600, 90}, 56, GameplayMenu::LevelTitle(LevelType::Normal));
     MenuButton(w, home->transform(), "PlayButton", {0, 180}, {460, 160}, "PLAY",
                [](GameplayMenu& m) { m.Play(); });
-    engine::Button* settings = PlainButton(w, home->transform(), "SettingButton", {0, 0}, {120, 120}, "=");
+    engine::Button* settings = MakeSoundButton(w, home->transform(), "SettingButton", {0, 0}, {120, 120}, "=");
+    // The item shop and the achievement list, until the full home view
+    // carries their buttons.
+    PopupButton(w, home->transform(), "ItemShopButton", {-170, 20}, "ITEMS", GlobalUIInfo::ShopItemIngamePopup);
+    PopupButton(w, home->transform(), "AchievementButton", {170, 20}, "GOALS", GlobalUIInfo::AchievementPopup);
     menu->settingHomeButton = settings;
     auto* settingsRect = settings->GetComponent<RectTransform>();
     settingsRect->SetAnchors({1, 1}, {1, 1});

@@ -1,0 +1,73 @@
+// The home content's buttons answer a tap in the real play scene: the item
+// shop and the achievement list open over it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GameScenes.h"
+#include "battle_ui/GameplayMenu.h"
+#include "data/GameData.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/flow/SceneLoadManager.h"
+#include "framework/flow/TransitionFX.h"
+#include "framework/ui/CanvasManager.h"
+#include "framework/ui/GlobalUIInfo.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class HomeButtonsTest : public testsupport::EngineTest {
+protected:
+    template <class Done>
+    bool RunUntil(Done done, double seconds) {
+        for (long i = 0; i < static_cast<long>(seconds * 60); ++i) {
+            if (done()) return true;
+            eng().step(1.0f / 60);
+        }
+        return done();
+    }
+    // A player past the first level opens the game on the home content.
+    void ToHome() {
+        RegisterGameScenes(eng());
+        eng().scenes().LoadScene("Spl");
+        ASSERT_TRUE(RunUntil([] { return GameData::I() && SceneLoadManager::Exists(); }, 30));
+        GameData::I()->SetCurrentLevel(1);
+        ASSERT_TRUE(RunUntil(
+            [] {
+                return GameplayMenu::IsInstanceValid() && GameplayMenu::I()->menuContent &&
+                       GameplayMenu::I()->menuContent->activeInHierarchy() && TransitionFX::fadeDone;
+            },
+            30));
+        Frames(90);  // past the menu's first-second click blocker
+    }
+    void TapHomeButton(const char* name) {
+        engine::Transform* button = GameplayMenu::I()->menuContent->transform().Find(name);
+        ASSERT_NE(button, nullptr) << name;
+        eng().input().InjectTap(button->gameObject().GetComponent<engine::RectTransform>()->ScreenCenter());
+        Frames(40);
+    }
+};
+
+TEST_F(HomeButtonsTest, TheItemShopAndTheAchievementListOpenFromTheHomeContent) {
+    ToHome();
+    ASSERT_FALSE(CanvasManager::IsPopupShow());
+    struct Case {
+        const char* button;
+        std::string_view popup;
+    };
+    for (const Case& c : {Case{"ItemShopButton", GlobalUIInfo::ShopItemIngamePopup},
+                          Case{"AchievementButton", GlobalUIInfo::AchievementPopup}}) {
+        SCOPED_TRACE(c.button);
+        TapHomeButton(c.button);
+        EXPECT_TRUE(CanvasManager::IsPopupShow(c.popup));
+        CanvasManager::Pop(c.popup);
+        Frames(40);
+        EXPECT_FALSE(CanvasManager::IsPopupShow(c.popup));
+    }
+}
+
+}  // namespace

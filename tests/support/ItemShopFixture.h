@@ -43,6 +43,7 @@
 #include "services/TrackingManager.h"
 #include "support/EngineFixture.h"
 #include "support/HandAnsweredAds.h"
+#include "support/ItemStockTest.h"
 #include "support/RecordingAnalytics.h"
 #include "support/StoreProbe.h"
 
@@ -64,7 +65,7 @@ using FakeAds = testsupport::HandAnsweredAds;
 
 using testsupport::StoreProbe;
 
-class ItemShopTest : public testsupport::EngineTest {
+class ItemShopTest : public testsupport::ItemStockTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -134,27 +135,7 @@ protected:
             id, EventCallback(nullptr, key, [&counter](engine::Component*, const std::any&) { ++counter; }));
     }
 
-    GameData& Data() { return *GameData::I(); }
-    int64_t Stock(ItemIngameType type) { return Data().AmountItemIngame(type); }
-    void SetStock(ItemIngameType type, int64_t amount) { Data().SetAmountItemIngame(type, amount - Stock(type)); }
     float TimeScale() { return eng().clock().timeScale(); }
-    // Frames of 1/60 s until `seconds` of real time have passed.
-    void Run(double seconds) {
-        const double end = eng().clock().unscaledTime() + seconds - 1e-9;
-        while (eng().clock().unscaledTime() < end) eng().step(1.0f / 60);
-    }
-    // A tap on the centre of a control, as a player would.
-    template <class T>
-    void Tap(const T* control) {
-        ASSERT_NE(control, nullptr);
-        eng().input().InjectTap(control->gameObject().template GetComponent<engine::RectTransform>()->ScreenCenter());
-        Frames(1);
-    }
-    template <class T>
-    void Tap(const engine::Ref<T>& control) {
-        ASSERT_TRUE(control);
-        Tap(control.get());
-    }
     BuyItemPopup* OpenPopup() {
         return dynamic_cast<BuyItemPopup*>(CanvasManager::IsSpecificUIShown(BuyItemPopup::kIdentifier));
     }

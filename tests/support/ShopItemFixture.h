@@ -41,6 +41,7 @@
 #include "services/TrackingManager.h"
 #include "support/EngineFixture.h"
 #include "support/HandAnsweredAds.h"
+#include "support/ItemStockTest.h"
 #include "support/RecordingAnalytics.h"
 #include "support/StoreProbe.h"
 
@@ -76,7 +77,7 @@ struct SavedItems {
 using Slots = std::vector<std::pair<int, int>>;
 inline std::pair<int, int> Slot(int id, ItemIngameType type) { return {id, static_cast<int>(type)}; }
 
-class ShopItemTest : public testsupport::EngineTest {
+class ShopItemTest : public testsupport::ItemStockTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -124,25 +125,6 @@ protected:
 
     void RegisterStore() { StoreProbe::Register(eng(), std::string(ShopItemPurchase::kStorePopup)); }
 
-    GameData& Data() { return *GameData::I(); }
-    int64_t Stock(ItemIngameType type) { return Data().AmountItemIngame(type); }
-    void SetStock(ItemIngameType type, int64_t amount) { Data().SetAmountItemIngame(type, amount - Stock(type)); }
-    void Run(double seconds) {
-        const double end = eng().clock().unscaledTime() + seconds - 1e-9;
-        while (eng().clock().unscaledTime() < end) eng().step(1.0f / 60);
-    }
-    // A tap on the centre of a control, as a player would.
-    template <class T>
-    void Tap(const T* control) {
-        ASSERT_NE(control, nullptr);
-        eng().input().InjectTap(control->gameObject().template GetComponent<engine::RectTransform>()->ScreenCenter());
-        Frames(1);
-    }
-    template <class T>
-    void Tap(const engine::Ref<T>& control) {
-        ASSERT_TRUE(control);
-        Tap(control.get());
-    }
 
     // Pushed as the home menu's item-shop button does; its opening played.
     ShopItemIngamePopup* OpenShop() {

@@ -67,6 +67,7 @@
 #include "meta/AchievementPopupTemplate.h"
 #include "meta/AchievementTemplates.h"
 #include "meta/IAPManager.h"
+#include "meta/LoadIconByID.h"
 #include "services/API.h"
 #include "services/AdsFakeTemplate.h"
 #include "services/AppOpenAdManager.h"
@@ -170,6 +171,8 @@ void MakePersistent(World& world, bool withServices) {
 void BuildSplash(World& world) {
     engine::Log::Info("Scene Spl: building");
     world.CreateObject("GameData")->AddComponent<GameData>();
+    // The hero icons the roster, the hero cards and the lottery show.
+    LoadIconByID::Build(world);
     GameObject* canvas = MakeCanvas(world);
     engine::Transform& ui = canvas->transform();
     FullImage(world, "Background", ui, {0.07f, 0.09f, 0.16f, 1});
@@ -246,6 +249,8 @@ void BuildGamePlay(World& world) {
     engine::Log::Info("Scene GamePlay: building");
     // Progress first: the counters and every other reader find it loaded.
     world.CreateObject("GameData")->AddComponent<GameData>();
+    // The hero icons the roster, the hero cards and the lottery show.
+    LoadIconByID::Build(world);
     GameObject* canvas = MakeCanvas(world);
     engine::Transform& ui = canvas->transform();
     // The level's map shows behind the menus: the canvas has no background.

@@ -1,5 +1,6 @@
 #include "AppOptions.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -18,6 +19,39 @@ bool ParseWindowSize(const std::string& text, int& w, int& h) {
     w = static_cast<int>(width);
     h = static_cast<int>(height);
     return true;
+}
+
+// A number of seconds: finite, not negative, the whole text.
+bool ParseSeconds(const std::string& text, double& seconds) {
+    char* end = nullptr;
+    const double s = std::strtod(text.c_str(), &end);
+    if (text.empty() || !end || *end != '\0' || !(s >= 0) || !std::isfinite(s)) return false;
+    seconds = s;
+    return true;
+}
+
+// "X,Y@T": a window point (0 to 8192 each) and a time.
+bool ParseClick(const std::string& text, AppClick& click) {
+    const auto comma = text.find(',');
+    const auto at = text.find('@');
+    if (comma == std::string::npos || at == std::string::npos || at < comma) return false;
+    auto coordinate = [](const std::string& part, int& out) {
+        char* end = nullptr;
+        const long v = std::strtol(part.c_str(), &end, 10);
+        if (part.empty() || *end != '\0' || v < 0 || v > 8192) return false;
+        out = static_cast<int>(v);
+        return true;
+    };
+    return coordinate(text.substr(0, comma), click.x) && coordinate(text.substr(comma + 1, at - comma - 1), click.y) &&
+           ParseSeconds(text.substr(at + 1), click.seconds);
+}
+
+// "T:FILE" with a non-empty file.
+bool ParsePicture(const std::string& text, AppPicture& picture) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos || colon + 1 >= text.size()) return false;
+    picture.file = text.substr(colon + 1);
+    return ParseSeconds(text.substr(0, colon), picture.seconds);
 }
 
 }  // namespace
@@ -53,13 +87,28 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args) {
             }
         } else if (a == "--seconds") {
             if (!value(v)) break;
-            char* end = nullptr;
-            double s = std::strtod(v.c_str(), &end);
-            if (v.empty() || !end || *end != '\0' || !(s >= 0)) {
+            double s = 0;
+            if (!ParseSeconds(v, s)) {
                 o.error = "--seconds takes a number of seconds, got '" + v + "'";
                 break;
             }
             o.seconds = s;
+        } else if (a == "--click") {
+            if (!value(v)) break;
+            AppClick click;
+            if (!ParseClick(v, click)) {
+                o.error = "--click takes X,Y@SECONDS (a window point and a game time), got '" + v + "'";
+                break;
+            }
+            o.clicks.push_back(click);
+        } else if (a == "--picture") {
+            if (!value(v)) break;
+            AppPicture picture;
+            if (!ParsePicture(v, picture)) {
+                o.error = "--picture takes SECONDS:FILE, got '" + v + "'";
+                break;
+            }
+            o.pictures.push_back(picture);
         } else {
             o.error = "unknown option '" + a + "'";
             break;
@@ -82,6 +131,10 @@ std::string AppUsage() {
            "  --window WxH       window size in pixels (default: portrait 9:16 fitted to the display)\n"
            "  --screenshot FILE  write a picture of the window at the end (PNG; .bmp gives BMP);\n"
            "                     frames then step exactly 1/60 s so the picture is reproducible\n"
+           "  --click X,Y@T      a left click at window point X,Y (origin top left) at T seconds\n"
+           "                     of game time; may be given many times\n"
+           "  --picture T:FILE   a picture of the window at T seconds of game time (as\n"
+           "                     --screenshot); may be given many times\n"
            "  --help             this text\n"
            "A window opens when DISPLAY or WAYLAND_DISPLAY is set and SDL can start its video;\n"
            "otherwise the game runs headless.\n";

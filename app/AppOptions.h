@@ -4,6 +4,19 @@
 #include <string>
 #include <vector>
 
+// A left click at a window point (origin top left) at a game time.
+struct AppClick {
+    double seconds = 0;
+    int x = 0;
+    int y = 0;
+};
+
+// A picture of the window at a game time.
+struct AppPicture {
+    double seconds = 0;
+    std::string file;
+};
+
 struct AppOptions {
     static constexpr double kDefaultHeadlessSeconds = 5;
 
@@ -16,6 +29,8 @@ struct AppOptions {
     int windowWidth = 0;       // 0 x 0: fitted to the display
     int windowHeight = 0;
     std::string screenshot;    // picture of the window written at the end (PNG, or BMP by extension)
+    std::vector<AppClick> clicks;      // --click, in the order given
+    std::vector<AppPicture> pictures;  // --picture, in the order given
     bool autoplay = false;     // the built-in player plays (AutoplayDriver.h)
     bool sandboxStore = false; // the local store approves purchases (Device::sandboxStore)
     bool help = false;

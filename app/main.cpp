@@ -79,11 +79,16 @@ int main(int argc, char** argv) {
         window.height = options.windowHeight;
         window.seconds = options.seconds.value_or(-1);
         window.screenshot = options.screenshot;
-        window.fixedStep = !options.screenshot.empty();
+        for (const AppClick& c : options.clicks) window.clicks.push_back({c.seconds, c.x, c.y});
+        for (const AppPicture& p : options.pictures) window.pictures.push_back({p.seconds, p.file});
+        // Pictures and scripted clicks are meant to be reproducible.
+        window.fixedStep = !options.screenshot.empty() || !options.pictures.empty() || !options.clicks.empty();
         status = engine::desktop::RunWindow(engine, drawing, window);
     } else {
         if (!options.screenshot.empty())
             engine::Log::Warning("No window, so no screenshot: " + options.screenshot + " is not written");
+        if (!options.pictures.empty() || !options.clicks.empty())
+            engine::Log::Warning("No window, so the --picture and --click options are ignored");
         RunHeadless(engine, options.seconds.value_or(AppOptions::kDefaultHeadlessSeconds));
     }
     engine::Log::Info("Stopped after " + std::to_string(engine.clock().frameCount()) + " frames, " +

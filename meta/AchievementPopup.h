@@ -39,7 +39,7 @@ class UIAchievement;
 
 class AchievementPopup : public BaseUIPopup {
 public:
-    static constexpr float kContentWidth = 1380;
+    static constexpr float kContentWidth = 960;
     static constexpr float kRowHeight = 220;
 
     engine::Ref<engine::RectTransform> scrollContent;  // holds the rows

@@ -22,8 +22,8 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Vec2 kPanelSize{1500, 1000};
-constexpr Vec2 kViewSize{AchievementPopup::kContentWidth + 20, 800};
+constexpr Vec2 kPanelSize{1020, 1500};
+constexpr Vec2 kViewSize{AchievementPopup::kContentWidth + 20, 1260};
 
 void Bind(engine::Button& button, engine::Object& target, std::string operation) {
     button.onClick.AddBoundCall({engine::Ref<engine::Object>(&target), std::move(operation), {}, false});
@@ -39,12 +39,12 @@ engine::GameObject* BuildAchievementPopup(engine::World& w) {
 
     RectTransform* panel = FrameworkTemplates::MakePanel(w, root->transform(), kPanelSize);
     engine::Transform& p = panel->transform();
-    FrameworkTemplates::MakeLabel(w, p, "Title", {0, 440}, {900, 90}, 56, "ACHIEVEMENTS");
+    FrameworkTemplates::MakeLabel(w, p, "Title", {0, 680}, {700, 90}, 56, "ACHIEVEMENTS");
 
     // The view takes the drags that start between rows too.
     RectTransform* view = RectTransform::Create(w, "ScrollView", &p);
     view->SetSizeDelta(kViewSize);
-    view->SetAnchoredPosition({0, -40});
+    view->SetAnchoredPosition({0, -50});
     auto* viewImage = view->gameObject().AddComponent<engine::Image>();
     viewImage->SetColor({0, 0, 0, 0.2f});
     view->gameObject().AddComponent<engine::RectMask>();
@@ -62,7 +62,7 @@ engine::GameObject* BuildAchievementPopup(engine::World& w) {
     popup->scrollContent = content;
 
     engine::Button* close =
-        FrameworkTemplates::MakeButton(w, p, "CloseButton", {kPanelSize.x / 2 - 80, 440}, {110, 90}, "X");
+        FrameworkTemplates::MakeButton(w, p, "CloseButton", {kPanelSize.x / 2 - 80, 680}, {110, 90}, "X");
     close->gameObject().AddComponent<ButtonSound>();
     Bind(*close, *popup, "Close");
 

@@ -26,8 +26,8 @@ namespace AchievementTemplates {
 namespace {
 
 constexpr Vec2 kToastSize{640, 150};
-// A row fills the list popup's content (1380 wide, a row every 220).
-constexpr Vec2 kRowSize{1340, 200};
+// A row fills the list popup's content (960 wide, a row every 220).
+constexpr Vec2 kRowSize{920, 200};
 constexpr Vec2 kPanelSize{680, 600};
 constexpr float kPanelMargin = 24;
 
@@ -99,7 +99,7 @@ engine::GameObject* BuildView(engine::World& world, bool row) {
     view->Percent->SetAlignment(engine::TextAlignment::MiddleCenter);
     view->progressBarNotComplete = "UI/Achievement/BarProgress";
     view->progressBarComplete = "UI/Achievement/BarComplete";
-    view->rewardSpites = {"UI/Icons/Coin", "UI/Icons/Diamond"};
+    view->rewardSpites = {"Sprites/Items/Coin", "Sprites/Items/Diamond"};
 
     RectTransform* reward = Rect(world, "RewardContent", c, {rewardX, 0}, {150, 130});
     view->RewardContent = &reward->gameObject();

@@ -81,23 +81,23 @@ engine::GameObject* BuildShopItemIngamePopup(engine::World& w) {
     // Takes the taps beside the panel, so the home view below stays still.
     FrameworkTemplates::MakeDim(w, root->transform());
 
-    RectTransform* panel = FrameworkTemplates::MakePanel(w, root->transform(), {1400, 900});
+    RectTransform* panel = FrameworkTemplates::MakePanel(w, root->transform(), {1000, 1360});
     engine::Transform& p = panel->transform();
-    MakeLabel(w, p, "Title", {0, 390}, {800, 90}, 56, "ITEM SHOP");
-    popup->closeButton = MakeSoundButton(w, p, "CloseButton", {640, 390}, {90, 90}, "X");
+    MakeLabel(w, p, "Title", {0, 600}, {700, 90}, 56, "ITEM SHOP");
+    popup->closeButton = MakeSoundButton(w, p, "CloseButton", {420, 600}, {90, 90}, "X");
 
-    RectTransform* cells = Group(w, p, "Cells", {900, 200}, {-220, 220});
+    RectTransform* cells = Group(w, p, "Cells", {900, 200}, {0, 400});
     for (size_t i = 0; i < std::size(kCellKinds); ++i)
         popup->listItemIngameBuySlot.emplace_back(
             MakeCell(w, cells->transform(), kCellKinds[i], {-330.0f + 220.0f * static_cast<float>(i), 0}));
 
-    RectTransform* selected = Group(w, p, "Selected", {420, 560}, {460, 40});
+    RectTransform* selected = Group(w, p, "Selected", {900, 480}, {0, 20});
     engine::Transform& s = selected->transform();
-    popup->iconItemSelected = MakeFittedPicture(w, s, "Icon", {200, 200}, {0, 160}, "");
-    popup->txtItemName = MakeLabel(w, s, "Name", {0, 30}, {400, 60}, 40, "");
-    popup->txtAmount = MakeLabel(w, s, "Amount", {0, -30}, {200, 50}, 36, "0");
+    popup->iconItemSelected = MakeFittedPicture(w, s, "Icon", {220, 220}, {-230, 60}, "");
+    popup->txtItemName = MakeLabel(w, s, "Name", {-230, -100}, {400, 60}, 40, "");
+    popup->txtAmount = MakeLabel(w, s, "Amount", {-230, -160}, {200, 50}, 36, "0");
     engine::Text* priceLabel = nullptr;
-    engine::Button* priceButton = MakeSoundButton(w, s, "PriceButton", {0, -120}, {300, 100}, "", &priceLabel);
+    engine::Button* priceButton = MakeSoundButton(w, s, "PriceButton", {200, 70}, {300, 100}, "", &priceLabel);
     MakeFittedPicture(w, priceButton->transform(), "DiamondIcon", {60, 60}, {-90, 0}, kDiamondSprite);
     if (auto* rt = priceLabel->gameObject().GetComponent<RectTransform>()) {
         rt->SetSizeDelta({180, 100});
@@ -105,11 +105,11 @@ engine::GameObject* BuildShopItemIngamePopup(engine::World& w) {
     }
     popup->buyDiamondBtn = priceButton;
     popup->txtPriceDiamond = priceLabel;
-    engine::Button* adsButton = MakeSoundButton(w, s, "AdsButton", {0, -240}, {300, 100}, "Free (ad)");
+    engine::Button* adsButton = MakeSoundButton(w, s, "AdsButton", {200, -70}, {300, 100}, "Free (ad)");
     adsButton->gameObject().GetComponent<engine::Image>()->SetColor(kAdsColor);
     popup->buyAdsBtn = adsButton;
 
-    RectTransform* slots = Group(w, p, "EquipSlots", {900, 260}, {-220, -200});
+    RectTransform* slots = Group(w, p, "EquipSlots", {900, 300}, {0, -430});
     MakeLabel(w, slots->transform(), "Caption", {0, 150}, {600, 50}, 34, "EQUIPPED");
     for (int i = 0; i < ShopItemIngamePopupTemplate::kEquipSlotCount; ++i)
         popup->listItemIngameEquipSlot.emplace_back(

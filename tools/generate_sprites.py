@@ -179,6 +179,25 @@ def small_sprites():
     t["Sprites/UI/ItemDisc"] = (96, 96, [("circle", WHITE, 48, 48, 42)])
     t["Sprites/UI/Hand"] = (48, 56, [("capsule", SKIN, 20, 10, 20, 44, 7), ("capsule", SKIN, 26, 10, 34, 30, 9),
                                      ("capsule", shade(SKIN, 0.8), 20, 44, 20, 50, 6)])
+    # the achievement rows and toasts: a frame, the progress bar while
+    # running and once complete, the hidden row's cover, the claim button
+    t["UI/Achievement/Frame"] = (192, 64, [("box", rgba(150, 160, 200), 96, 32, 96, 32, 10),
+                                           ("box", rgba(46, 58, 96), 96, 32, 94, 30, 9)])
+    t["UI/Achievement/BarProgress"] = (64, 16, [("box", rgba(240, 170, 40), 32, 8, 32, 8, 4)])
+    t["UI/Achievement/BarComplete"] = (64, 16, [("box", rgba(70, 190, 90), 32, 8, 32, 8, 4)])
+    t["UI/Achievement/Spoiler"] = (96, 32, [("box", rgba(20, 24, 40, 235), 48, 16, 48, 16, 6)])
+    t["UI/Buttons/Claim"] = (96, 40, [("box", rgba(30, 120, 50), 48, 20, 48, 20, 8),
+                                      ("box", rgba(70, 190, 90), 48, 21, 45, 17, 7)])
+    # the achievements' medals, one hue each, and the padlock over a locked one
+    for n in range(1, 35):
+        hue = [rgba(230, 170, 40), rgba(90, 170, 230), rgba(200, 90, 200), rgba(80, 190, 110),
+               rgba(230, 100, 80), rgba(150, 150, 170)][n % 6]
+        t["Achievements/Icon_%02d" % n] = (64, 64, [("circle", shade(hue, 0.6), 32, 32, 30),
+                                                     ("circle", hue, 32, 32, 26),
+                                                     ("poly", rgba(255, 250, 220), star(32, 32, 18, 8, 5))])
+    t["Achievements/Lock"] = (64, 64, [("ring", rgba(200, 200, 210), 32, 26, 12, 5),
+                                       ("box", rgba(200, 200, 210), 32, 42, 18, 14, 3),
+                                       ("circle", rgba(60, 60, 70), 32, 42, 4)])
     # zombies' leftovers and throws
     t["Sprites/Zombies/PoisonFlask"] = (32, 40, [("circle", rgba(90, 200, 60), 16, 14, 12),
                                                  ("box", rgba(200, 220, 200), 16, 30, 4, 7, 1),

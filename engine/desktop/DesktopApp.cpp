@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/Device.h"
 #include "engine/Engine.h"
@@ -165,6 +167,56 @@ bool SaveScreenshot(SDL_Renderer* renderer, const std::string& file) {
     return ok;
 }
 
+// Posts the press (or the release) of a left click at a window point.
+void PostClick(SDL_Window* window, int x, int y, bool press) {
+    SDL_Event e{};
+    e.type = press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(window);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = press ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    if (SDL_PushEvent(&e) < 0) Log::Error(std::string("Scripted click: cannot post it (") + SDL_GetError() + ")");
+}
+
+// The scripted clicks and timed pictures still to come, in time order.
+class RunScript {
+public:
+    explicit RunScript(const WindowOptions& options) : clicks_(options.clicks), pictures_(options.pictures) {
+        auto byTime = [](const auto& a, const auto& b) { return a.seconds < b.seconds; };
+        std::stable_sort(clicks_.begin(), clicks_.end(), byTime);
+        std::stable_sort(pictures_.begin(), pictures_.end(), byTime);
+    }
+    // Before the frame's events are read: last frame's presses are released,
+    // then the presses that are due are posted.
+    void PostDueClicks(SDL_Window* window, double now) {
+        for (const ScriptedClick& c : pressed_) PostClick(window, c.x, c.y, false);
+        pressed_.clear();
+        while (nextClick_ < clicks_.size() && clicks_[nextClick_].seconds <= now + 1e-6) {
+            const ScriptedClick& c = clicks_[nextClick_++];
+            Log::Info("Scripted click at (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")");
+            PostClick(window, c.x, c.y, true);
+            pressed_.push_back(c);
+        }
+    }
+    // After the frame is painted: the pictures that are due; false when one
+    // could not be written.
+    bool WriteDuePictures(SDL_Renderer* renderer, double now) {
+        bool ok = true;
+        while (nextPicture_ < pictures_.size() && pictures_[nextPicture_].seconds <= now + 1e-6)
+            ok = SaveScreenshot(renderer, pictures_[nextPicture_++].file) && ok;
+        return ok;
+    }
+
+private:
+    std::vector<ScriptedClick> clicks_;
+    std::vector<TimedPicture> pictures_;
+    std::vector<ScriptedClick> pressed_;
+    size_t nextClick_ = 0;
+    size_t nextPicture_ = 0;
+};
+
 }  // namespace
 
 bool DisplayAvailable() {
@@ -208,9 +260,11 @@ int RunWindow(Engine& engine, DrawSystem& drawing, const WindowOptions& options)
     {
         Painter painter(renderer, drawing.sprites());
         WindowInput input(engine, window, renderer);
+        RunScript script(options);
         double last = Now();
         double next = last;
         for (;;) {
+            script.PostDueClicks(window, engine.clock().unscaledTime());
             const bool open = input.Pump();
             int pw = 0, ph = 0;
             SDL_GetRendererOutputSize(renderer, &pw, &ph);
@@ -223,6 +277,7 @@ int RunWindow(Engine& engine, DrawSystem& drawing, const WindowOptions& options)
             engine.step(dt);
             if (mixer) mixer->Update();
             painter.Paint(drawing.list());
+            if (!script.WriteDuePictures(renderer, engine.clock().unscaledTime())) status = 1;
 
             const bool done = !open || engine.quitRequested() ||
                               (options.seconds >= 0 && engine.clock().unscaledTime() + 1e-6 >= options.seconds);

@@ -21,7 +21,15 @@
 //   4. the draw list is painted and shown; sound voices are serviced;
 //   5. the loop sleeps to the target frame rate (Clock::targetFrameRate, 60).
 // A screenshot, when asked for, is written from the last frame painted.
+//
+// Scripted clicks and timed pictures let a run be watched and checked
+// without a person at the mouse: a click at game time T is a left-button
+// press posted into the window's own event queue at the first frame whose
+// unscaled time reaches T, and its release one frame later, so it takes the
+// same road as a real click (step 1). A timed picture is written after the
+// first frame painted at or past its time.
 #include <string>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -30,12 +38,25 @@ class DrawSystem;
 
 namespace engine::desktop {
 
+struct ScriptedClick {
+    double seconds = 0;  // unscaled game time of the press
+    int x = 0;           // window point, origin at the top left
+    int y = 0;
+};
+
+struct TimedPicture {
+    double seconds = 0;  // unscaled game time
+    std::string file;    // as `screenshot`
+};
+
 struct WindowOptions {
     int width = 0;                 // 0 x 0: a 9:16 window fitted to the display
     int height = 0;
     double seconds = -1;           // game seconds (unscaled) to run; negative: until closed
     std::string screenshot;        // file written at the end: ".bmp" as BMP, anything else as PNG
     bool fixedStep = false;        // steps of exactly one target frame (reproducible pictures)
+    std::vector<ScriptedClick> clicks;    // in any order
+    std::vector<TimedPicture> pictures;   // in any order
     std::string title = "Squad Game";
 };
 

@@ -114,8 +114,9 @@ TEST_F(AchievementPopupTest, ListsClaimableThenOpenThenCollected) {
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(CanvasManager::IsPopupShow(GlobalUIInfo::AchievementPopup));
     EXPECT_EQ(Order(popup), (std::vector<int>{0, 3, 2, 4, 1}));
-    EXPECT_EQ(popup->scrollContent->sizeDelta(), (engine::Vec2{1380, 5 * 220}));
-    EXPECT_FLOAT_EQ(popup->scrollRect->verticalNormalizedPosition(), 1);
+    EXPECT_EQ(popup->scrollContent->sizeDelta(), (engine::Vec2{AchievementPopup::kContentWidth, 5 * AchievementPopup::kRowHeight}));
+    // The list starts at its top.
+    EXPECT_FLOAT_EQ(popup->scrollContent->anchoredPosition().y, 0);
     // One under the other from the top, and only the claimable rows can pay.
     const std::vector<UIAchievement*> rows = Rows(popup);
     for (size_t i = 0; i < rows.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "meta/CharacterPopupTemplate.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Engine.h"
@@ -30,8 +31,9 @@ using FrameworkTemplates::MakeSoundButton;
 
 namespace {
 
-// Hero figures are authored about 2.5 units tall; this many canvas units a unit.
-constexpr float kFigureScale = 190;
+// A figure in a canvas measures its pictures in canvas units (their pixels,
+// about 430 tall, centred on the figure); this scale fits it in its frame.
+constexpr float kFigureScale = 1.8f;
 constexpr Vec2 kPanelSize{1040, 1840};
 constexpr int kRosterCells = 10;
 constexpr float kRosterCellSize = 176;
@@ -71,10 +73,37 @@ engine::GameObject* Overlay(engine::World& w, const std::string& name, engine::T
     return &rt->gameObject();
 }
 
+// A border of four bars just outside `parent`: the highlight of a cell.
+engine::GameObject* Border(engine::World& w, const std::string& name, engine::Transform& parent, Color colour) {
+    constexpr float kWidth = 8;
+    RectTransform* frame = RectTransform::Create(w, name, &parent);
+    frame->Stretch();
+    frame->SetOffsetMin({-kWidth, -kWidth});
+    frame->SetOffsetMax({kWidth, kWidth});
+    struct Bar {
+        Vec2 min, max, size;
+    } bars[] = {{{0, 1}, {1, 1}, {0, kWidth}},
+                {{0, 0}, {1, 0}, {0, kWidth}},
+                {{0, 0}, {0, 1}, {kWidth, 0}},
+                {{1, 0}, {1, 1}, {kWidth, 0}}};
+    for (const Bar& b : bars) {
+        RectTransform* bar = RectTransform::Create(w, "Bar", &frame->transform());
+        bar->SetAnchors(b.min, b.max);
+        bar->SetPivot({b.min.x == b.max.x ? b.min.x : 0.5f, b.min.y == b.max.y ? b.min.y : 0.5f});
+        bar->SetSizeDelta(b.size);
+        bar->SetAnchoredPosition({0, 0});
+        Fill(*bar, colour, false);
+    }
+    return &frame->gameObject();
+}
+
 engine::Button* ColouredButton(engine::World& w, engine::Transform& parent, const std::string& name, Vec2 position,
                                Vec2 size, const std::string& label, Color colour, engine::Text** labelOut = nullptr) {
-    engine::Button* button = MakeSoundButton(w, parent, name, position, size, label, labelOut);
+    engine::Text* text = nullptr;
+    engine::Button* button = MakeSoundButton(w, parent, name, position, size, label, &text);
     if (auto* image = button->gameObject().GetComponent<engine::Image>()) image->SetColor(colour);
+    text->SetFontSize(std::min(size.y * 0.5f, 44.0f));
+    if (labelOut) *labelOut = text;
     return button;
 }
 
@@ -105,10 +134,7 @@ ItemCharacterUI* MakeRosterCell(engine::World& w, engine::Transform& content, in
     Fill(*rt, kCellColour, true);
     auto* cell = rt->gameObject().AddComponent<ItemCharacterUI>();
     cell->button = rt->gameObject().AddComponent<engine::Button>();
-    engine::GameObject* selected = Overlay(w, "Selected", rt->transform(), kHighlight);
-    selected->GetComponent<RectTransform>()->SetOffsetMin({-8, -8});
-    selected->GetComponent<RectTransform>()->SetOffsetMax({8, 8});
-    selected->transform().SetAsFirstSibling();  // a frame behind the cell
+    engine::GameObject* selected = Border(w, "Selected", rt->transform(), kHighlight);
     selected->SetActive(false);
     cell->selected = selected;
     RectTransform* iconRect = Rect(w, "Icon", rt->transform(), {0, 0}, {150, 150});
@@ -134,10 +160,7 @@ ItemSkinCharacterUi* MakeSkinCell(engine::World& w, engine::Transform& content, 
     cell->indexskin = skin;
     cell->button = rt->gameObject().AddComponent<engine::Button>();
     Bind(*cell->button, popup, "SwapSkin", skin);
-    engine::GameObject* select = Overlay(w, "Select", rt->transform(), kHighlight);
-    select->GetComponent<RectTransform>()->SetOffsetMin({-8, -8});
-    select->GetComponent<RectTransform>()->SetOffsetMax({8, 8});
-    select->transform().SetAsFirstSibling();  // a frame behind the cell
+    engine::GameObject* select = Border(w, "Select", rt->transform(), kHighlight);
     select->SetActive(false);
     cell->select = select;
     RectTransform* iconRect = Rect(w, "Icon", rt->transform(), {0, 0}, {170, 170});
@@ -181,15 +204,13 @@ void BuildPreview(engine::World& w, engine::Transform& p, CharacterPopup& popup)
     popup.portalWitchParticle = MakeEffect(w, "PortalEffect", f, {0, -220}, {0.7f, 0.4f, 1, 1});
     popup.portalWitchParticle->gameObject().SetActive(false);
 
-    // The figure stands on the bottom of its frame, scaled from world units.
     RectTransform* figure = RectTransform::Create(w, "Figure", &f);
-    figure->SetAnchors({0.5f, 0}, {0.5f, 0});
     figure->SetSizeDelta({1, 1});
-    figure->SetAnchoredPosition({0, 80});
+    figure->SetAnchoredPosition({0, -230});  // its feet, above the ground portal
     figure->transform().SetLocalScale({kFigureScale, kFigureScale, 1});
     popup.skeleton = figure->gameObject().AddComponent<engine::SkeletonGraphic>();
     // The Ak47's skin 3 wears an extra head piece.
-    RectTransform* head = Rect(w, "AKHead", figure->transform(), {0, 1.55f}, {0.5f, 0.34f});
+    RectTransform* head = Rect(w, "AKHead", figure->transform(), {0, 155}, {48, 32});
     popup.aKHeadImage = Fill(*head, {1, 1, 1, 1}, false);
     popup.aKHeadImage->SetSprite("AKHead");
     popup.aKHeadSkeleton = head->gameObject().AddComponent<engine::SkeletonGraphic>();
@@ -317,7 +338,7 @@ void BuildButtons(engine::World& w, engine::Transform& p, CharacterPopup& popup)
 // upgrade row, so its upgrade buttons take no taps.
 void BuildLocked(engine::World& w, engine::Transform& p, CharacterPopup& popup) {
     RectTransform* locked = Rect(w, "Locked", p, {0, 0}, {0, 0});
-    RectTransform* badge = Rect(w, "LockBadge", locked->transform(), {-150, 600}, {300, 70});
+    RectTransform* badge = Rect(w, "LockBadge", locked->transform(), {-150, 40}, {300, 70});
     Fill(*badge, {0, 0, 0, 0.6f}, false);
     MakeLabel(w, badge->transform(), "Text", {0, 0}, {300, 70}, 40, "LOCKED");
     RectTransform* cover = Rect(w, "UpgradeCover", locked->transform(), {0, -430}, {720, 150});

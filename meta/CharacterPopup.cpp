@@ -381,11 +381,11 @@ void CharacterPopup::SetMainCharacterSkin() {
         PlayWitchPortal();
     } else {
         Show(maskWitchCharacter, false);
-        for (engine::Component* piece : {static_cast<engine::Component*>(portalWitchParticle.get()),
+        for (engine::Component* portal : {static_cast<engine::Component*>(portalWitchParticle.get()),
                                          static_cast<engine::Component*>(groundPortalBehideImage.get())}) {
-            if (!piece) continue;
-            Tweens().Kill(piece->transform());
-            piece->gameObject().SetActive(false);
+            if (!portal) continue;
+            Tweens().Kill(portal->transform());
+            portal->gameObject().SetActive(false);
         }
         PlayIdle();
     }
@@ -413,12 +413,12 @@ void CharacterPopup::PlayIdle() {
 
 void CharacterPopup::PlayWitchPortal() {
     Show(maskWitchCharacter, true);
-    for (engine::Component* piece : {static_cast<engine::Component*>(portalWitchParticle.get()),
+    for (engine::Component* portal : {static_cast<engine::Component*>(portalWitchParticle.get()),
                                      static_cast<engine::Component*>(groundPortalBehideImage.get())}) {
-        if (!piece) continue;
-        Tweens().Kill(piece->transform());
-        piece->transform().SetLocalScale({0, 0, 1});
-        piece->gameObject().SetActive(true);
+        if (!portal) continue;
+        Tweens().Kill(portal->transform());
+        portal->transform().SetLocalScale({0, 0, 1});
+        portal->gameObject().SetActive(true);
     }
     if (portalWitchParticle) portalWitchParticle->Play(true);
     MixSkinManager::SetAnimation(skeleton.get(), kWitchPortalIntro, false, 1);
@@ -428,10 +428,10 @@ void CharacterPopup::PlayWitchPortal() {
             ->SetUpdate(true);
     auto opened = [this] {
         auto closePortal = [this] {
-            for (engine::Component* piece : {static_cast<engine::Component*>(portalWitchParticle.get()),
+            for (engine::Component* portal : {static_cast<engine::Component*>(portalWitchParticle.get()),
                                              static_cast<engine::Component*>(groundPortalBehideImage.get())}) {
-                if (piece)
-                    engine::DoScale(piece->transform(), 0.0f, kPortalSeconds)
+                if (portal)
+                    engine::DoScale(portal->transform(), 0.0f, kPortalSeconds)
                         ->SetEase(engine::Ease::InOutQuad)
                         ->SetUpdate(true);
             }

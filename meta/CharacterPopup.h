@@ -108,7 +108,7 @@ public:
     engine::Ref<engine::SkeletonGraphic> skeleton;
     engine::Ref<engine::GameObject> AKHead;
     engine::Ref<engine::SkeletonGraphic> aKHeadSkeleton;
-    engine::Ref<engine::Image> aKHeadImage;  // the head piece's picture, tinted with the figure
+    engine::Ref<engine::Image> aKHeadImage;  // the extra head's picture, tinted with the figure
     engine::Color colorOnLock{0.2f, 0.2f, 0.2f, 1};
     engine::Ref<engine::AudioSource> audioSource;
     engine::Ref<engine::ParticleSystem> upgradeParticle;

@@ -209,7 +209,7 @@ void BuildPreview(engine::World& w, engine::Transform& p, CharacterPopup& popup)
     figure->SetAnchoredPosition({0, -230});  // its feet, above the ground portal
     figure->transform().SetLocalScale({kFigureScale, kFigureScale, 1});
     popup.skeleton = figure->gameObject().AddComponent<engine::SkeletonGraphic>();
-    // The Ak47's skin 3 wears an extra head piece.
+    // The Ak47's skin 3 wears an extra head.
     RectTransform* head = Rect(w, "AKHead", figure->transform(), {0, 155}, {48, 32});
     popup.aKHeadImage = Fill(*head, {1, 1, 1, 1}, false);
     popup.aKHeadImage->SetSprite("AKHead");

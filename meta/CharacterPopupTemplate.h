@@ -9,8 +9,8 @@
 //     Panel
 //       Title, CloseButton (Close)
 //       NameSkin, TitleLevel
-//       Preview             the figure (SkeletonGraphic) with the AK head piece,
-//                           the witch portal pieces, the upgrade effect;
+//       Preview             the figure (SkeletonGraphic) with the AK extra head,
+//                           the witch portal, the upgrade effect;
 //                           PrevButton (PreCharater), NextButton (NextCharater)
 //       SkinColumn          the skin cells (SwapSkin(skin id)) in a vertical
 //                           scroll view, resized by SetLockedScroll

@@ -449,7 +449,7 @@ TEST_F(CharacterPopupTest, OpensOnTheSavedRosterPositionInTheWornSkinOrSkinZero)
     EXPECT_EQ(popup->idPreview, kAk47);
     EXPECT_EQ(popup->idSkinPreview, 3) << "owned: the worn skin";
     EXPECT_FALSE(Shown(popup->objOnlocked));
-    EXPECT_TRUE(Shown(popup->AKHead)) << "the Ak47's skin 3 wears the head piece";
+    EXPECT_TRUE(Shown(popup->AKHead)) << "the Ak47's skin 3 wears the extra head";
     for (const auto& cell : popup->listItemCharacterSkinUi)
         EXPECT_EQ(Shown(cell->select), cell->indexskin == 3) << cell->indexskin;
     for (const auto& cell : popup->listItemCharacterUi)

@@ -73,6 +73,25 @@ engine::GameObject* Overlay(engine::World& w, const std::string& name, engine::T
     return &rt->gameObject();
 }
 
+// A hero icon is a tall strip with the head at its top (62 x 428 pixels):
+// a square window shows the head, twice its size.
+constexpr Vec2 kIconStrip{62, 428};
+constexpr float kIconHeadPixels = 75;
+
+engine::Image* HeadIcon(engine::World& w, engine::Transform& parent, float window) {
+    RectTransform* frame = Rect(w, "IconWindow", parent, {0, 0}, {window, window});
+    frame->gameObject().AddComponent<engine::RectMask>();
+    const float scale = window / kIconHeadPixels;
+    RectTransform* icon = RectTransform::Create(w, "Icon", &frame->transform());
+    icon->SetAnchors({0.5f, 1}, {0.5f, 1});
+    icon->SetPivot({0.5f, 1});
+    icon->SetSizeDelta({kIconStrip.x * scale, kIconStrip.y * scale});
+    icon->SetAnchoredPosition({0, 0});
+    auto* image = Fill(*icon, {1, 1, 1, 1}, false);
+    image->SetPreserveAspect(true);
+    return image;
+}
+
 // A border of four bars just outside `parent`: the highlight of a cell.
 engine::GameObject* Border(engine::World& w, const std::string& name, engine::Transform& parent, Color colour) {
     constexpr float kWidth = 8;
@@ -137,9 +156,7 @@ ItemCharacterUI* MakeRosterCell(engine::World& w, engine::Transform& content, in
     engine::GameObject* selected = Border(w, "Selected", rt->transform(), kHighlight);
     selected->SetActive(false);
     cell->selected = selected;
-    RectTransform* iconRect = Rect(w, "Icon", rt->transform(), {0, 0}, {150, 150});
-    cell->icon = Fill(*iconRect, {1, 1, 1, 1}, false);
-    cell->icon->SetPreserveAspect(true);
+    cell->icon = HeadIcon(w, rt->transform(), 130);
     RectTransform* lock = Rect(w, "Locked", rt->transform(), {0, -60}, {kRosterCellSize, 44});
     Fill(*lock, {0, 0, 0, 0.6f}, false);
     MakeLabel(w, lock->transform(), "Text", {0, 0}, {kRosterCellSize, 44}, 28, "LOCKED");
@@ -163,9 +180,7 @@ ItemSkinCharacterUi* MakeSkinCell(engine::World& w, engine::Transform& content, 
     engine::GameObject* select = Border(w, "Select", rt->transform(), kHighlight);
     select->SetActive(false);
     cell->select = select;
-    RectTransform* iconRect = Rect(w, "Icon", rt->transform(), {0, 0}, {170, 170});
-    cell->icon = Fill(*iconRect, {1, 1, 1, 1}, false);
-    cell->icon->SetPreserveAspect(true);
+    cell->icon = HeadIcon(w, rt->transform(), 150);
     RectTransform* lock = Rect(w, "Locked", rt->transform(), {0, -70}, {kSkinCellSize, 50});
     Fill(*lock, {0, 0, 0, 0.6f}, false);
     MakeLabel(w, lock->transform(), "Text", {0, 0}, {kSkinCellSize, 50}, 30, "LOCKED");

@@ -17,6 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "combat/CharacterState.h"
+#include "combat/MixSkinManager.h"
 #include "data/GameConfiguration.h"
 #include "data/GameData.h"
 #include "engine/Assets.h"
@@ -26,6 +28,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -633,6 +636,57 @@ TEST_F(CharacterPopupTest, OpeningMutesAndClosingRestoresTheBattleSounds) {
     ASSERT_EQ(posted.size(), 2u);
     EXPECT_EQ(posted[1].id, EventID::ClosePopupUnMuteAudioGameplay);
     EXPECT_FALSE(posted[1].popupOpen) << "posted once the screen is popped";
+}
+
+TEST_F(CharacterPopupTest, WhileOpenTheScreenFollowsBalancesAndStoreUnlocksAndStopsOnceClosed) {
+    api->ApiInfor.IsUseBanner = true;
+    Data().SetLastCharacterUpgrade(kPistol);
+    Data().SetCoin(CoinUpgradePrice());
+    const int hides = ads->bannerHides, shows = ads->bannerShows;
+    CharacterPopup* popup = Open(0);
+    EXPECT_EQ(ads->bannerHides, hides + 1) << "no banner over the screen";
+    ASSERT_TRUE(Shown(popup->btnUpgradeCoin));
+
+    // Coins spent elsewhere: the balance news swaps in the ad upgrade.
+    Data().SetCoin(0);
+    EventDispatcher::PostEvent(EventID::UpdateData, nullptr);
+    EXPECT_FALSE(Shown(popup->btnUpgradeCoin));
+    EXPECT_TRUE(Shown(popup->btnUpgradeAds));
+
+    // A hero bought in the store shows as owned at once.
+    Data().SetCharacterAvailable(kShotgun);
+    TapAt(Named(popup, "NextButton"));
+    ASSERT_TRUE(Shown(popup->objOnlocked));
+    Data().UnlockCharacter(kShotgun);
+    EventDispatcher::PostEvent(EventID::UnlockCharacterInShopIAP, nullptr);
+    EXPECT_FALSE(Shown(popup->objOnlocked));
+    EXPECT_FALSE(Shown(popup->listItemCharacterUi[1]->locked));
+
+    TapAt(Named(popup, "CloseButton"));
+    Run(0.5);
+    EXPECT_EQ(ads->bannerShows, shows + 1) << "the banner is back";
+    EXPECT_EQ(EventDispatcher::ListenerCount(EventID::UnlockCharacterInShopIAP), 0);
+    EXPECT_EQ(EventDispatcher::ListenerCount(EventID::UpdateData), 0);
+}
+
+TEST_F(CharacterPopupTest, ABoughtSkinDancesThreeLoopsThenIdles) {
+    Data().SetCoin(100000);
+    CharacterPopup* popup = Open(0);
+    Run(2);  // the opening's second idle has played
+    TapSkinCell(popup, 1);
+    Run(2);  // the new skin's second idle
+    Tap(popup->btnBuySkinCoin);
+    ASSERT_TRUE(Data().CheckSkinUnlockByCharId(kPistol, 1));
+    engine::SkeletonGraphic* figure = popup->skeleton.get();
+    std::string dance;
+    for (const std::string& name : CharacterState::Dances)
+        if (MixSkinManager::IsCurrentAnimation(figure, name)) dance = name;
+    ASSERT_FALSE(dance.empty()) << "a dance plays";
+    const float loop = figure->state.GetCurrent(0)->duration();
+    Run(loop * 2.5);
+    EXPECT_TRUE(MixSkinManager::IsCurrentAnimation(figure, dance)) << "still dancing after two loops";
+    Run(loop);
+    EXPECT_TRUE(MixSkinManager::IsCurrentAnimation(figure, CharacterState::Idle)) << "idle after the third";
 }
 
 // ---- Tutorial and the skin column ------------------------------------------------------

@@ -115,9 +115,10 @@ void CharacterPopup::OnCreate() {
         cell->SetUpStart(static_cast<int>(i));
         if (cell->button) {
             engine::Ref<ItemCharacterUI> ref(cell);
-            cellListeners_.push_back(cell->button->onClick.AddListener([this, ref] {
+            const engine::ListenerId id = cell->button->onClick.AddListener([this, ref] {
                 if (ref) CharacterClickBtn(ref->indexCharacter);
-            }));
+            });
+            cellListeners_.emplace_back(cell->button, id);
         }
     }
 }
@@ -164,6 +165,13 @@ void CharacterPopup::OnHide() {
     EventDispatcherExtension::RemoveListener(this, EventID::UnlockCharacterInShopIAP,
                                              EventCallback(this, &CharacterPopup::OnUnlockCharacterInShop));
     BaseUIPopup::OnHide();
+}
+
+void CharacterPopup::OnRemove() {
+    for (const auto& [button, id] : cellListeners_)
+        if (button) button->onClick.RemoveListener(id);
+    cellListeners_.clear();
+    BaseUIPopup::OnRemove();
 }
 
 void CharacterPopup::OnUpdateData(engine::Component*, const std::any&) { CheckShowButtonUpgrade(); }

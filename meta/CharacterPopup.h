@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/CharacterConfig.h"
@@ -139,6 +140,8 @@ public:
     void OnShow() override;
     // Bottom banner, the bus listeners removed.
     void OnHide() override;
+    // The roster cells' tap listeners removed.
+    void OnRemove() override;
 
     // ---- Bound operations -------------------------------------------------------
     void PreCharater();
@@ -205,5 +208,5 @@ private:
     engine::ListenerId tutorialSlotListener_ = -1;
     engine::Ref<engine::Button> tutorialSlotButton_;
     engine::ListenerId tutorialSelectListener_ = -1;
-    std::vector<engine::ListenerId> cellListeners_;
+    std::vector<std::pair<engine::Ref<engine::Button>, engine::ListenerId>> cellListeners_;
 };

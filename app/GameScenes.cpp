@@ -66,6 +66,7 @@
 #include "framework/flow/TransitionFX.h"
 #include "meta/AchievementPopupTemplate.h"
 #include "meta/AchievementTemplates.h"
+#include "meta/CharacterPopupTemplate.h"
 #include "meta/IAPManager.h"
 #include "meta/LoadIconByID.h"
 #include "services/API.h"
@@ -318,6 +319,7 @@ void RegisterGameScenes(engine::Engine& engine) {
     NewUnlockItemPopupTemplate::Register(engine);
     AchievementTemplates::Register(engine.templates());
     RegisterAchievementPopupTemplate(engine);
+    RegisterCharacterPopupTemplate(engine);
     AddItemEffectTemplates::Register(engine.templates());
     // The squad, its shots and its enemies.
     WeaponClasses::RegisterWeaponClasses();

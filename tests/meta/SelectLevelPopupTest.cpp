@@ -1,8 +1,8 @@
 // The level select pushed as the home view pushes it, over a small play
 // scene: the cells' frames and locks against the level reached, a press that
-// saves the level and loads the play scene once, locked cells, the pages
-// and listeners of a second showing, the renumbering tool; and the empty
-// decoration popup's close.
+// saves the level and loads the play scene once, locked cells, swipes that
+// start on a cell, the pages and listeners of a second showing, the
+// renumbering tool; and the empty decoration popup's close.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -209,6 +209,43 @@ TEST_F(SelectLevelPopupTest, ALockedCellIgnoresPresses) {
         EXPECT_TRUE(CanvasManager::IsPopupShow(GlobalUIInfo::SelectLevelPopup));
         popup->CloseClick();
     }
+}
+
+TEST_F(SelectLevelPopupTest, ASwipeThatStartsOnACellTurnsThePageAndStartsNoLevel) {
+    Data().SetLevelUnlocked(99);
+    Data().SetCurrentLevel(0);
+    SelectLevelPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    struct Case {
+        const char* what;
+        int cell;      // where the finger goes down
+        float step;    // screen units per frame, ten frames
+        int page;      // the page it settles on
+    };
+    const std::vector<Case> cases = {
+        {"a quick swipe left on a cell of the first page", 6, -40, 1},
+        {"another one on a cell of the second page", 27, -40, 2},
+        {"a quick swipe right", 50, 40, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ItemSelectLevelController* cell = Cell(popup, c.cell);
+        ASSERT_NE(cell, nullptr);
+        engine::Vec2 at = cell->GetComponent<engine::RectTransform>()->ScreenCenter();
+        eng().input().InjectPointerDown(at);
+        Frames(1);
+        for (int f = 0; f < 10; ++f) {
+            at.x += c.step;
+            eng().input().InjectPointerMove(at);
+            if (f == 9) eng().input().InjectPointerUp(at);
+            Frames(1);
+        }
+        Run(1);
+        EXPECT_EQ(Scroll(popup)->currentPage(), c.page);
+        EXPECT_TRUE(cell->playBtn->interactable());
+    }
+    EXPECT_EQ(Data().CurrentLevel(), 0);
+    EXPECT_TRUE(playSceneBuilds.empty());
 }
 
 TEST_F(SelectLevelPopupTest, ShowingAgainKeepsFivePagesAndOneListenerPerCell) {

@@ -67,6 +67,8 @@
 #include "meta/AchievementPopupTemplate.h"
 #include "meta/AchievementTemplates.h"
 #include "meta/CharacterPopupTemplate.h"
+#include "meta/DecorPopupTemplate.h"
+#include "meta/SelectLevelPopupTemplate.h"
 #include "meta/IAPManager.h"
 #include "meta/LoadIconByID.h"
 #include "services/API.h"
@@ -320,6 +322,8 @@ void RegisterGameScenes(engine::Engine& engine) {
     AchievementTemplates::Register(engine.templates());
     RegisterAchievementPopupTemplate(engine);
     RegisterCharacterPopupTemplate(engine);
+    RegisterSelectLevelPopupTemplate(engine);
+    RegisterDecorPopupTemplate(engine);
     AddItemEffectTemplates::Register(engine.templates());
     // The squad, its shots and its enemies.
     WeaponClasses::RegisterWeaponClasses();

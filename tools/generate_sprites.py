@@ -198,6 +198,18 @@ def small_sprites():
     t["Achievements/Lock"] = (64, 64, [("ring", rgba(200, 200, 210), 32, 26, 12, 5),
                                        ("box", rgba(200, 200, 210), 32, 42, 18, 14, 3),
                                        ("circle", rgba(60, 60, 70), 32, 42, 4)])
+    # the level select's cells: a frame per state (finished, highest
+    # reached, locked) and the padlock of a locked cell
+    for name, colour in (("LevelFrameBlue", rgba(50, 120, 220)), ("LevelFrameGreen", rgba(50, 170, 80)),
+                         ("LevelFrameGray", rgba(110, 112, 120))):
+        t["Sprites/UI/" + name] = (64, 64, [("box", shade(colour, 0.6), 32, 32, 31, 31, 10),
+                                            ("box", colour, 32, 32, 26, 26, 7),
+                                            ("box", shade(colour, 1.3), 32, 52, 22, 4, 3)])
+    t["Sprites/UI/LevelLock"] = (40, 48, [("ring", rgba(70, 60, 40), 20, 30, 11, 4),
+                                          ("box", rgba(70, 60, 40), 20, 17, 16, 14, 3),
+                                          ("box", rgba(240, 190, 60), 20, 17, 13, 11, 2),
+                                          ("circle", rgba(70, 60, 40), 20, 19, 3.5),
+                                          ("box", rgba(70, 60, 40), 20, 12, 1.5, 5, 1)])
     # zombies' leftovers and throws
     t["Sprites/Zombies/PoisonFlask"] = (32, 40, [("circle", rgba(90, 200, 60), 16, 14, 12),
                                                  ("box", rgba(200, 220, 200), 16, 30, 4, 7, 1),

@@ -25,8 +25,9 @@ using FrameworkTemplates::MakeLabel;
 
 namespace {
 
-// Hero figures are authored about 2.5 units tall; this many canvas units a unit.
-constexpr float kFigureScale = 120;
+// A figure in a canvas measures its pictures in canvas units (their pixels);
+// this scale fits it in its frame, as on the hero roster.
+constexpr float kFigureScale = 1.8f;
 
 engine::GameObject* BuildTryCharacterPopup(engine::World& w) {
     auto* popup = FrameworkTemplates::MakePopupRoot<TryCharacterPopup>(w, "TryCharacterPopup");

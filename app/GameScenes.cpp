@@ -66,7 +66,11 @@
 #include "framework/flow/TransitionFX.h"
 #include "meta/AchievementPopupTemplate.h"
 #include "meta/AchievementTemplates.h"
+#include "meta/HeroCardListTemplate.h"
 #include "meta/IAPManager.h"
+#include "meta/NewCharacterPopupTemplate.h"
+#include "meta/NewSkinPopupTemplate.h"
+#include "meta/UpgradeCharacterTemplate.h"
 #include "meta/LoadIconByID.h"
 #include "services/API.h"
 #include "services/AdsFakeTemplate.h"
@@ -318,6 +322,10 @@ void RegisterGameScenes(engine::Engine& engine) {
     NewUnlockItemPopupTemplate::Register(engine);
     AchievementTemplates::Register(engine.templates());
     RegisterAchievementPopupTemplate(engine);
+    UpgradeCharacterTemplate::Register(engine);
+    HeroCardListTemplate::Register(engine);
+    RegisterNewCharacterPopupTemplate(engine);
+    RegisterNewSkinPopupTemplate(engine);
     AddItemEffectTemplates::Register(engine.templates());
     // The squad, its shots and its enemies.
     WeaponClasses::RegisterWeaponClasses();

@@ -69,6 +69,11 @@ void NewCharacterPopup::OnShow() {
     SetSpineAsset(characterIndex);
 }
 
+void NewCharacterPopup::Init(const InitParams& initParams) {
+    BaseUIPopup::Init(initParams);
+    if (!CanGive("the offer closes")) Pop();
+}
+
 bool NewCharacterPopup::SetSpineAsset(int characterId) {
     const GameData* data = GameData::I();
     const CharConfig* config = data ? data->GetConfigCharaterById(characterId) : nullptr;

@@ -11,9 +11,9 @@
 // and takes nothing. Otherwise the diamonds are taken, the hero becomes
 // available and owned, `UpdatePlayerStats` and `UpdateData` are posted,
 // the hero joins the home battlefield (PhaseManager::SpawnNewCharacter) and
-// the offer pops. Before anything is taken the popup checks the hero can
-// still be given (it has a roster entry and is not owned); otherwise it
-// logs, takes nothing and pops.
+// the offer pops. An offer of a hero that cannot be given (no roster entry,
+// or owned already) logs a warning and closes as soon as it is pushed; the
+// purchase checks the same again before anything is taken.
 //
 // The ad unlock is never offered (its button stays hidden); called, it
 // asks one ad at a time with its button disabled until the answer, and an
@@ -57,6 +57,8 @@ public:
     void OnFirstFrame() override;
     // Reads the offered hero, its price and its figure.
     void OnShow() override;
+    // Closes an offer that cannot be bought (see the header comment).
+    void Init(const InitParams& initParams) override;
 
     // The roster entry and the figure (skin "B0"); false, with a warning,
     // for an id without a roster entry.

@@ -62,6 +62,13 @@ void NewSkinPopup::OnHide() {
     BaseUIPopup::OnHide();
 }
 
+void NewSkinPopup::Init(const InitParams& initParams) {
+    BaseUIPopup::Init(initParams);
+    if (CanGive(characterIndex, skinId, "the offer closes")) return;
+    StopSequence(kShowNoThanks);
+    Pop();
+}
+
 bool NewSkinPopup::SkinIsFree() {
     const GameData* data = GameData::I();
     if (!data) return false;
@@ -135,10 +142,11 @@ void NewSkinPopup::GetFreeSkin() {
         if (*answered) return;  // an ad is answered once
         *answered = true;
         if (self) self->OnAdAnswered(offer);
-        if (!success || !CanGive(heroId, skin, "nothing granted")) return;
+        if (!success) return;
         const bool open = self && self->offer_ == offer && self->gameObject().activeSelf();
         if (open) self->StopSequence(kShowNoThanks);
-        Grant(heroId, skin, self.get());
+        // The skin may have come another way while the ad ran.
+        if (CanGive(heroId, skin, "nothing granted")) Grant(heroId, skin, self.get());
         if (open) self->Pop();
     };
     if (!API::Exists()) {

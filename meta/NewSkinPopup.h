@@ -12,9 +12,10 @@
 //
 // Granting (free, or an earned ad): the skin is added to the hero and
 // selected (saved), `ChangeSkin`, `UpdateData` and `UpdatePlayerStats` are
-// posted, "user_ads_skin_purchase" is sent and the offer pops. Before a
-// grant or an ad the popup checks the skin can be given (the hero is owned
-// and lacks it); otherwise it logs, grants nothing and pops. The ad button
+// posted, "user_ads_skin_purchase" is sent and the offer pops. An offer of
+// a skin that cannot be given (the hero not owned, the skin unknown or owned
+// already) logs a warning and closes as soon as it is pushed; a grant and
+// an ad check the same again before they act. The ad button
 // is disabled until its answer; each ad is answered once, and one earned
 // after the offer closed still grants the skin, once.
 //
@@ -60,6 +61,8 @@ public:
     // Reads the offered skin and shows the buttons of its level.
     void OnShow() override;
     void OnHide() override;
+    // Closes an offer that cannot be granted (see the header comment).
+    void Init(const InitParams& initParams) override;
 
     // The roster entry, the head piece and the figure in the offered skin.
     void SetSpineAsset();

@@ -61,43 +61,48 @@ protected:
 TEST_F(HeroOfferTest, TheRescuedHeroIsSoldForTheDiamondsShownAndTheStoreOpensWhenShort) {
     const int64_t price = GameConfiguration::GetDiamondUnlockChar(kAk47);
     ASSERT_GT(price, 0);
+    enum class Owned { No, BeforePush, WhileOpen };
     struct Case {
         const char* name;
         int hero;
-        bool ownedBefore;
+        Owned owned;
         int64_t diamonds;
         int taps;  // the first on the button, the rest straight to its handler
         int64_t diamondsAfter;
-        bool owned, staysOpen, storeOpened;
+        bool ownedAfter, offered, staysOpen, storeOpened;
     };
     const std::vector<Case> cases = {
-        {"diamonds enough", kAk47, false, 500, 1, 500 - price, true, false, false},
-        {"one diamond short", kAk47, false, price - 1, 1, price - 1, false, true, true},
-        {"exactly the price", kAk47, false, price, 1, 0, true, false, false},
-        {"double tap", kAk47, false, 500, 2, 500 - price, true, false, false},
-        {"already owned", kAk47, true, 500, 1, 500, true, false, false},
-        {"unknown hero", 42, false, 500, 1, 500, false, false, false},
+        {"diamonds enough", kAk47, Owned::No, 500, 1, 500 - price, true, true, false, false},
+        {"one diamond short", kAk47, Owned::No, price - 1, 1, price - 1, false, true, true, true},
+        {"exactly the price", kAk47, Owned::No, price, 1, 0, true, true, false, false},
+        {"double tap", kAk47, Owned::No, 500, 2, 500 - price, true, true, false, false},
+        {"bought elsewhere while open", kAk47, Owned::WhileOpen, 500, 1, 500, true, true, false, false},
+        {"owned before the offer", kAk47, Owned::BeforePush, 500, 0, 500, true, false, false, false},
+        {"unknown hero", 42, Owned::No, 500, 0, 500, false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CanvasManager::PopAllLayer(eUILayer::Popup);
         MakeAvailable(kAk47);
-        if (c.ownedBefore) Data().UnlockCharacter(kAk47);
+        if (c.owned == Owned::BeforePush) Data().UnlockCharacter(kAk47);
         Data().SetDiamond(c.diamonds);
         engine::LogCapture log;
+        ClearRecords();
         NewCharacterPopup* popup = OpenRescue(c.hero);
         ASSERT_NE(popup, nullptr);
-        ClearRecords();
-        EXPECT_FALSE(Shown(popup->getFreeButton)) << "the ad unlock is never offered";
-        ASSERT_TRUE(Shown(popup->buyWithDiamondButton));
-        EXPECT_EQ(popup->valueDiamondText->text(), std::to_string(GameConfiguration::GetDiamondUnlockChar(c.hero)));
-
-        Tap(popup->buyWithDiamondButton);
+        ASSERT_EQ(IsOpen(NewCharacterPopup::kIdentifier), c.offered);
+        if (c.offered) {
+            EXPECT_FALSE(Shown(popup->getFreeButton)) << "the ad unlock is never offered";
+            ASSERT_TRUE(Shown(popup->buyWithDiamondButton));
+            EXPECT_EQ(popup->valueDiamondText->text(), std::to_string(price)) << "the price charged";
+            if (c.owned == Owned::WhileOpen) Data().UnlockCharacter(kAk47);
+            Tap(popup->buyWithDiamondButton);
+        }
         for (int i = 1; i < c.taps; ++i) popup->UnlockCharacterDiamond();
         Frames(1);
 
         EXPECT_EQ(Data().Diamond(), c.diamondsAfter);
-        EXPECT_EQ(Data().IsCharacterUnlocked(kAk47), c.owned);
+        EXPECT_EQ(Data().IsCharacterUnlocked(kAk47), c.ownedAfter);
         EXPECT_EQ(IsOpen(NewCharacterPopup::kIdentifier), c.staysOpen);
         ASSERT_EQ(StoreProbe::openings.size(), c.storeOpened ? 1u : 0u);
         if (c.storeOpened) {
@@ -105,16 +110,14 @@ TEST_F(HeroOfferTest, TheRescuedHeroIsSoldForTheDiamondsShownAndTheStoreOpensWhe
         }
         const herocards::SavedHeroes saved = Saved();
         EXPECT_EQ(saved.diamond, c.diamondsAfter);
-        EXPECT_EQ(saved.Owns(kAk47), c.owned);
+        EXPECT_EQ(saved.Owns(kAk47), c.ownedAfter);
         const bool bought = c.diamondsAfter != c.diamonds;
         EXPECT_EQ(posts[EventID::UpdatePlayerStats], bought ? 1 : 0);
         EXPECT_EQ(posts[EventID::UpdateData], bought ? 1 : 0);
         EXPECT_EQ(Sent("user_diamond_skin_purchase", GameConfiguration::GetNameCharById(kAk47, 0)), bought ? 1 : 0);
-        if (c.ownedBefore || c.hero == 42) {
+        if (c.owned != Owned::No || c.hero == 42) {
             EXPECT_GE(log.CountContaining(engine::LogLevel::Warning, "cannot be given"), 1);
         }
-        if (c.staysOpen) CanvasManager::PopAllLayer(eUILayer::Popup);
-        CanvasManager::Pop(NewCharacterPopup::kIdentifier);
     }
 }
 
@@ -213,18 +216,21 @@ TEST_F(HeroOfferTest, TheSkinGrantEndsInTheSaveOnceWhateverTheWay) {
         Way way;
         int hero, skin;
         bool ownsSkinBefore;
+        bool grantedWhileOpen;  // the same skin came another way meanwhile
         int taps;
         std::vector<bool> answers;
         bool granted, staysOpen;
     };
     const std::vector<Case> cases = {
-        {"free", Way::Free, kPistol, 2, false, 1, {}, true, false},
-        {"ad earned", Way::Ad, kPistol, 3, false, 1, {true}, true, false},
-        {"ad failed", Way::Ad, kPistol, 3, false, 1, {false}, false, true},
-        {"ad double tap", Way::Ad, kPistol, 3, false, 2, {true}, true, false},
-        {"ad answered twice", Way::Ad, kPistol, 3, false, 1, {true, true}, true, false},
-        {"skin owned already", Way::Ad, kPistol, 1, true, 1, {}, true, false},
-        {"hero not owned", Way::Free, kAk47, 2, false, 1, {}, false, false},
+        {"free", Way::Free, kPistol, 2, false, false, 1, {}, true, false},
+        {"free, double tap", Way::Free, kPistol, 2, false, false, 2, {}, true, false},
+        {"ad earned", Way::Ad, kPistol, 3, false, false, 1, {true}, true, false},
+        {"ad failed", Way::Ad, kPistol, 3, false, false, 1, {false}, false, true},
+        {"ad double tap", Way::Ad, kPistol, 3, false, false, 2, {true}, true, false},
+        {"ad answered twice", Way::Ad, kPistol, 3, false, false, 1, {true, true}, true, false},
+        {"skin came another way during the ad", Way::Ad, kPistol, 3, false, true, 1, {true}, true, false},
+        {"skin owned before the offer", Way::Ad, kPistol, 1, true, false, 0, {}, true, false},
+        {"hero not owned", Way::Free, kAk47, 2, false, false, 0, {}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,21 +246,29 @@ TEST_F(HeroOfferTest, TheSkinGrantEndsInTheSaveOnceWhateverTheWay) {
         NewSkinPopup* popup = OpenSkin(c.hero, c.skin);
         ASSERT_NE(popup, nullptr);
         ClearRecords();
-        const engine::Ref<engine::Button> button = c.way == Way::Free ? popup->getButton : popup->getFreeButton;
-        ASSERT_TRUE(Shown(button));
-        Tap(button);
-        for (int i = 1; i < c.taps; ++i) popup->GetFreeSkin();
-        const size_t asked = c.way == Way::Ad && !c.ownsSkinBefore ? 1u : 0u;
-        ASSERT_EQ(ads->rewards.size(), asked) << "one ad until the answer, none for a skin owned";
+        const bool offered = c.taps > 0;
+        ASSERT_EQ(IsOpen(NewSkinPopup::kIdentifier), offered) << "an offer that cannot be granted closes at once";
+        if (offered) {
+            const engine::Ref<engine::Button> button = c.way == Way::Free ? popup->getButton : popup->getFreeButton;
+            ASSERT_TRUE(Shown(button));
+            Tap(button);
+        }
+        for (int i = 1; i < c.taps; ++i) {
+            if (c.way == Way::Free) popup->GetSkin();
+            else popup->GetFreeSkin();
+        }
+        const size_t asked = c.way == Way::Ad && offered ? 1u : 0u;
+        ASSERT_EQ(ads->rewards.size(), asked) << "one ad until the answer";
         if (asked) {
             EXPECT_EQ(ads->rewardPlaces[0], AnalyticID::LocationTracking::NewCharacterPopup);
             EXPECT_FALSE(popup->getFreeButton->interactable());
+            if (c.grantedWhileOpen) Data().UnlockSkinByIdCharacter(c.hero, c.skin);
             for (bool answer : c.answers) ads->rewards[0](answer);
             EXPECT_TRUE(popup->getFreeButton->interactable());
         }
         Frames(1);
 
-        const bool grantedNow = c.granted && !c.ownsSkinBefore;
+        const bool grantedNow = c.granted && !c.ownsSkinBefore && !c.grantedWhileOpen;
         EXPECT_EQ(Data().CheckSkinUnlockByCharId(c.hero, c.skin), c.granted);
         EXPECT_EQ(IsOpen(NewSkinPopup::kIdentifier), c.staysOpen);
         const herocards::SavedHeroes saved = Saved();
@@ -268,7 +282,7 @@ TEST_F(HeroOfferTest, TheSkinGrantEndsInTheSaveOnceWhateverTheWay) {
         EXPECT_EQ(posts[EventID::UpdatePlayerStats], grantedNow ? 1 : 0);
         EXPECT_EQ(Sent("user_ads_skin_purchase", GameConfiguration::GetNameCharById(c.hero, c.skin)),
                   grantedNow ? 1 : 0);
-        if (c.ownsSkinBefore || c.hero == kAk47) {
+        if (c.ownsSkinBefore || c.grantedWhileOpen || c.hero == kAk47) {
             EXPECT_GE(log.CountContaining(engine::LogLevel::Warning, "cannot be given"), 1);
         }
     }

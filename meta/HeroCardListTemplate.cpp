@@ -63,8 +63,9 @@ engine::GameObject* Build(engine::World& w) {
     hint->SetSizeDelta({card.x, 120});
     hint->SetAnchoredPosition({kGap + card.x / 2 + 40, -120});
     FrameworkTemplates::MakeFittedPicture(w, hint->transform(), "Hand", {60, 70}, {30, -20}, "Sprites/UI/Hand");
+    // Above the avatar, clear of the card's lines.
     engine::Text* say =
-        FrameworkTemplates::MakeLabel(w, hint->transform(), "Text", {-40, 45}, {160, 40}, 28, "UPGRADE!");
+        FrameworkTemplates::MakeLabel(w, hint->transform(), "Text", {-40, 250}, {160, 36}, 26, "UPGRADE!");
     say->SetColor({1, 0.9f, 0.3f, 1});
     hint->gameObject().SetActive(false);
     list->tutorialHint = &hint->gameObject();

@@ -22,8 +22,9 @@ using FrameworkTemplates::MakeSoundButton;
 
 namespace {
 
-// Hero figures are authored about 2.5 units tall; this many canvas units a unit.
-constexpr float kFigureScale = 120;
+// A UI skeleton draws its sprites one canvas unit a pixel; the hero figures
+// (about 200 pixels tall) are shown at this scale to fill their frame.
+constexpr float kFigureScale = 1.8f;
 
 engine::GameObject* BuildNewCharacterPopup(engine::World& w) {
     auto* popup = FrameworkTemplates::MakePopupRoot<NewCharacterPopup>(w, "NewCharacterPopup");

@@ -71,7 +71,16 @@ UpgradeCharacter* Build(engine::World& w, engine::Transform* parent, int positio
     card->id = position;
     engine::Transform& c = root->transform();
 
-    card->avatarImage = FrameworkTemplates::MakeFittedPicture(w, c, "Avatar", {130, 130}, {0, 75}, "");
+    // The icons are whole-figure canvases (62 x 428) with the head in the
+    // box (5, 19)-(59, 72) from the top left: the picture is scaled and
+    // placed so that the head fills the avatar spot; the rest is clear.
+    constexpr float kIconScale = 2;
+    constexpr Vec2 kHeadSpot{0, 75};
+    constexpr Vec2 kIconSize{62, 428};
+    constexpr Vec2 kHeadCentre{32, 45.5f};
+    const Vec2 iconAt{kHeadSpot.x - (kHeadCentre.x - kIconSize.x / 2) * kIconScale,
+                      kHeadSpot.y - (kIconSize.y / 2 - kHeadCentre.y) * kIconScale};
+    card->avatarImage = FrameworkTemplates::MakeFittedPicture(w, c, "Avatar", kIconSize * kIconScale, iconAt, "");
     card->nameSkinText = MakeLabel(w, c, "Name", {0, -12}, {220, 36}, 26, "");
 
     RectTransform* stats = RectTransform::Create(w, "Stats", &c);

@@ -69,7 +69,11 @@
 #include "meta/CharacterPopupTemplate.h"
 #include "meta/DecorPopupTemplate.h"
 #include "meta/SelectLevelPopupTemplate.h"
+#include "meta/HeroCardListTemplate.h"
 #include "meta/IAPManager.h"
+#include "meta/NewCharacterPopupTemplate.h"
+#include "meta/NewSkinPopupTemplate.h"
+#include "meta/UpgradeCharacterTemplate.h"
 #include "meta/LoadIconByID.h"
 #include "services/API.h"
 #include "services/AdsFakeTemplate.h"
@@ -324,6 +328,10 @@ void RegisterGameScenes(engine::Engine& engine) {
     RegisterCharacterPopupTemplate(engine);
     RegisterSelectLevelPopupTemplate(engine);
     RegisterDecorPopupTemplate(engine);
+    UpgradeCharacterTemplate::Register(engine);
+    HeroCardListTemplate::Register(engine);
+    RegisterNewCharacterPopupTemplate(engine);
+    RegisterNewSkinPopupTemplate(engine);
     AddItemEffectTemplates::Register(engine.templates());
     // The squad, its shots and its enemies.
     WeaponClasses::RegisterWeaponClasses();

@@ -25,10 +25,6 @@ using FrameworkTemplates::MakeLabel;
 
 namespace {
 
-// A figure in a canvas measures its pictures in canvas units (their pixels);
-// this scale fits it in its frame, as on the hero roster.
-constexpr float kFigureScale = 1.8f;
-
 engine::GameObject* BuildTryCharacterPopup(engine::World& w) {
     auto* popup = FrameworkTemplates::MakePopupRoot<TryCharacterPopup>(w, "TryCharacterPopup");
     engine::GameObject& go = popup->gameObject();
@@ -40,16 +36,7 @@ engine::GameObject* BuildTryCharacterPopup(engine::World& w) {
     MakeLabel(w, p, "Title", {0, 420}, {700, 90}, 56, "TRY A NEW HERO");
     MakeLabel(w, p, "Message", {0, 330}, {700, 70}, 34, "Take this hero into the level!");
 
-    // The figure stands on the bottom edge of its frame, scaled from world units.
-    RectTransform* frame = RectTransform::Create(w, "Character", &p);
-    frame->SetSizeDelta({400, 420});
-    frame->SetAnchoredPosition({0, 40});
-    RectTransform* figure = RectTransform::Create(w, "Figure", &frame->transform());
-    figure->SetAnchors({0.5f, 0}, {0.5f, 0});
-    figure->SetSizeDelta({1, 1});
-    figure->SetAnchoredPosition({0, 20});
-    figure->transform().SetLocalScale({kFigureScale, kFigureScale, 1});
-    popup->skeletonGraphic = figure->gameObject().AddComponent<engine::SkeletonGraphic>();
+    popup->skeletonGraphic = FrameworkTemplates::MakeFigureFrame(w, p, {400, 420}, {0, 40});
 
     popup->tryButton = MakeSoundButton(w, p, "TryButton", {0, -260}, {420, 120}, "TRY (AD)");
     popup->closeButton = MakeSoundButton(w, p, "CloseButton", {0, -400}, {300, 90}, "No, thanks");

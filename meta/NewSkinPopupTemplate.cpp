@@ -22,10 +22,6 @@ using FrameworkTemplates::MakeSoundButton;
 
 namespace {
 
-// A UI skeleton draws its sprites one canvas unit a pixel; the hero figures
-// (about 200 pixels tall) are shown at this scale to fill their frame.
-constexpr float kFigureScale = 1.8f;
-
 engine::GameObject* BuildNewSkinPopup(engine::World& w) {
     auto* popup = FrameworkTemplates::MakePopupRoot<NewSkinPopup>(w, "NewSkinPopup");
     engine::GameObject& go = popup->gameObject();
@@ -37,16 +33,8 @@ engine::GameObject* BuildNewSkinPopup(engine::World& w) {
     MakeLabel(w, p, "Title", {0, 420}, {700, 90}, 56, "NEW SKIN!");
     MakeLabel(w, p, "Message", {0, 330}, {700, 70}, 34, "A new look for your hero");
 
-    // The figure stands on the bottom edge of its frame, scaled from world units.
-    RectTransform* frame = RectTransform::Create(w, "Character", &p);
-    frame->SetSizeDelta({400, 420});
-    frame->SetAnchoredPosition({0, 40});
-    RectTransform* figure = RectTransform::Create(w, "Figure", &frame->transform());
-    figure->SetAnchors({0.5f, 0}, {0.5f, 0});
-    figure->SetSizeDelta({1, 1});
-    figure->SetAnchoredPosition({0, 20});
-    figure->transform().SetLocalScale({kFigureScale, kFigureScale, 1});
-    popup->skeletonGraphic = figure->gameObject().AddComponent<engine::SkeletonGraphic>();
+    RectTransform* frame = nullptr;
+    popup->skeletonGraphic = FrameworkTemplates::MakeFigureFrame(w, p, {400, 420}, {0, 40}, &frame);
     engine::Image* head = FrameworkTemplates::MakeFittedPicture(w, frame->transform(), "AKHead", {120, 120},
                                                                 {0, 120}, "AKHead");
     head->gameObject().SetActive(false);

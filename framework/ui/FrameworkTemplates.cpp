@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Text.h"
 #include "framework/audio/ButtonSound.h"
 #include "framework/ui/ButtonScaler.h"
@@ -124,6 +125,20 @@ engine::Image* MakeFittedPicture(engine::World& world, engine::Transform& parent
     image->SetPreserveAspect(true);
     image->SetRaycastTarget(false);
     return image;
+}
+
+engine::SkeletonGraphic* MakeFigureFrame(engine::World& world, engine::Transform& parent, Vec2 frameSize,
+                                         Vec2 position, RectTransform** frameOut) {
+    RectTransform* frame = RectTransform::Create(world, "Character", &parent);
+    frame->SetSizeDelta(frameSize);
+    frame->SetAnchoredPosition(position);
+    RectTransform* figure = RectTransform::Create(world, "Figure", &frame->transform());
+    figure->SetAnchors({0.5f, 0}, {0.5f, 0});
+    figure->SetSizeDelta({1, 1});
+    figure->SetAnchoredPosition({0, 20});
+    figure->transform().SetLocalScale({kFigureScale, kFigureScale, 1});
+    if (frameOut) *frameOut = frame;
+    return figure->gameObject().AddComponent<engine::SkeletonGraphic>();
 }
 
 }  // namespace FrameworkTemplates

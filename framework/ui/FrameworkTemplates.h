@@ -25,6 +25,7 @@ namespace engine {
 class Button;
 class CanvasGroup;
 class Image;
+class SkeletonGraphic;
 class Engine;
 class GameObject;
 class Text;
@@ -96,6 +97,15 @@ engine::Button* MakeSoundButton(engine::World& world, engine::Transform& parent,
 // taps.
 engine::Image* MakeFittedPicture(engine::World& world, engine::Transform& parent, const char* name, engine::Vec2 size,
                                  engine::Vec2 position, std::string sprite);
+
+// A UI skeleton draws its pictures one canvas unit a pixel; the hero figures
+// (about 200 pixels tall) show at this scale to fill a frame 420 tall.
+inline constexpr float kFigureScale = 1.8f;
+// A frame "Character" of `frameSize` at `position` with a hero figure
+// "Figure" standing on its bottom edge (20 above it) at kFigureScale.
+// Returns the figure's UI skeleton; `frameOut`, when given, gets the frame.
+engine::SkeletonGraphic* MakeFigureFrame(engine::World& world, engine::Transform& parent, engine::Vec2 frameSize,
+                                         engine::Vec2 position, engine::RectTransform** frameOut = nullptr);
 
 }  // namespace FrameworkTemplates
 

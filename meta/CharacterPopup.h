@@ -34,6 +34,7 @@
 // "Close", "StopAudioClip", "SetLockedScroll" (int), with the protocol's.
 #include <any>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -46,6 +47,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "framework/ui/BaseUIPopup.h"
+#include "services/AnalyticID.h"
 
 class ItemCharacterUI;
 class ItemSkinCharacterUi;
@@ -193,6 +195,10 @@ private:
     void PlayIdle();
     void PlayWitchPortal();
     void SetAdButtonsInteractable(bool on);
+    // Asks for a rewarded ad with both ad buttons off until its one answer;
+    // `onEarned` runs once when it was watched, whether or not this screen
+    // is still open (it must not use the screen unless it checks).
+    void ShowAdOnce(AnalyticID::LocationTracking placement, std::function<void()> onEarned);
     // Whether the previewed skin may be granted now (see the header comment);
     // a warning naming `what` when not.
     bool CanGrantPreviewedSkin(const char* what) const;

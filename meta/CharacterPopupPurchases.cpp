@@ -174,18 +174,8 @@ void CharacterPopup::AdsBuySkin() {
     if (!CanGrantPreviewedSkin("AdsBuySkin")) return;
     const int hero = idPreview;
     const int skin = idSkinPreview;
-    adPending_ = true;
-    SetAdButtonsInteractable(false);
     engine::Ref<CharacterPopup> self(this);
-    auto answered = std::make_shared<bool>(false);
-    auto onAnswer = [self, hero, skin, answered](bool success) {
-        if (*answered) return;  // one answer per request
-        *answered = true;
-        if (self) {
-            self->adPending_ = false;
-            self->SetAdButtonsInteractable(true);
-        }
-        if (!success) return;
+    ShowAdOnce(AnalyticID::LocationTracking::GetSkinCharacterPopup, [self, hero, skin] {
         GameData* data = GameData::I();
         if (!data || !SkinGrantable(*data, hero, skin)) {
             engine::Log::Warning("CharacterPopup: ad answered for " + Describe(hero, skin) +
@@ -199,12 +189,7 @@ void CharacterPopup::AdsBuySkin() {
         }
         PostGrantEvents(self.get(), hero);
         Track("user_ads_skin_purchase", {{"pack_id", PackId(hero, skin)}});
-    };
-    if (!API::Exists()) {
-        onAnswer(false);
-        return;
-    }
-    API::Instance()->ShowReward(onAnswer, AnalyticID::LocationTracking::GetSkinCharacterPopup);
+    });
 }
 
 void CharacterPopup::DiamondBuyCharacter() {
@@ -268,18 +253,8 @@ void CharacterPopup::AdsUpgrade() {
     if (!CanUpgradePreviewed("AdsUpgrade")) return;
     const int hero = idPreview;
     const std::string pack = PackId(idPreview, idSkinPreview);
-    adPending_ = true;
-    SetAdButtonsInteractable(false);
     engine::Ref<CharacterPopup> self(this);
-    auto answered = std::make_shared<bool>(false);
-    auto onAnswer = [self, hero, pack, answered](bool success) {
-        if (*answered) return;  // one answer per request
-        *answered = true;
-        if (self) {
-            self->adPending_ = false;
-            self->SetAdButtonsInteractable(true);
-        }
-        if (!success) return;
+    ShowAdOnce(AnalyticID::LocationTracking::UpgradeCharacterAds, [self, hero, pack] {
         GameData* data = GameData::I();
         if (!data || !data->GetCharacterData(hero)) {
             engine::Log::Warning("CharacterPopup: ad answered for the upgrade of hero " + std::to_string(hero) +
@@ -296,10 +271,26 @@ void CharacterPopup::AdsUpgrade() {
             EventDispatcherExtension::PostEvent(self.get(), EventID::UpdatePlayerStats, TypeOf(hero));
         }
         Track("user_diamond_levelup_loadout", {{"pack_id", pack}});
+    });
+}
+
+void CharacterPopup::ShowAdOnce(AnalyticID::LocationTracking placement, std::function<void()> onEarned) {
+    adPending_ = true;
+    SetAdButtonsInteractable(false);
+    engine::Ref<CharacterPopup> self(this);
+    auto answered = std::make_shared<bool>(false);
+    auto onAnswer = [self, answered, onEarned = std::move(onEarned)](bool success) {
+        if (*answered) return;  // one answer per request
+        *answered = true;
+        if (self) {
+            self->adPending_ = false;
+            self->SetAdButtonsInteractable(true);
+        }
+        if (success) onEarned();
     };
     if (!API::Exists()) {
         onAnswer(false);
         return;
     }
-    API::Instance()->ShowReward(onAnswer, AnalyticID::LocationTracking::UpgradeCharacterAds);
+    API::Instance()->ShowReward(onAnswer, placement);
 }

@@ -14,12 +14,6 @@ void Show(const engine::Ref<engine::GameObject>& go, bool on) {
     if (go) go->SetActive(on);
 }
 
-void SetIcon(engine::Image* image, int characterId, int skin) {
-    if (!image || !LoadIconByID::Exists()) return;
-    const std::string sprite = LoadIconByID::Instance()->GetIconByCharacter(characterId, skin);
-    if (!sprite.empty()) image->SetSprite(sprite);
-}
-
 }  // namespace
 
 void ItemCharacterUI::SetUpStart(int position) {
@@ -42,11 +36,11 @@ void ItemCharacterUI::UpdateData() {
 void ItemCharacterUI::SetData() {
     if (characterData) {
         if (icon) icon->SetColor(kWhite);
-        SetIcon(icon.get(), characterData->id, characterData->selectedSkin);
+        LoadIconByID::ApplyIcon(icon.get(), characterData->id, characterData->selectedSkin);
         Show(locked, false);
         return;
     }
-    SetIcon(icon.get(), config ? config->id : 0, 0);
+    LoadIconByID::ApplyIcon(icon.get(), config ? config->id : 0, 0);
     if (icon) icon->SetColor(colorOnLock);
     Show(locked, true);
 }

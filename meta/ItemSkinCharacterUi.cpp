@@ -18,19 +18,13 @@ void Show(const engine::Ref<engine::GameObject>& go, bool on) {
     if (go) go->SetActive(on);
 }
 
-void SetIcon(engine::Image* image, int characterId, int skin) {
-    if (!image || !LoadIconByID::Exists()) return;
-    const std::string sprite = LoadIconByID::Instance()->GetIconByCharacter(characterId, skin);
-    if (!sprite.empty()) image->SetSprite(sprite);
-}
-
 }  // namespace
 
 void ItemSkinCharacterUi::SetData(int characterId, const CharConfig* config) {
     const GameData* data = GameData::I();
     if (!config) {
         if (indexskin != -1) {
-            SetIcon(icon.get(), characterId, indexskin);
+            LoadIconByID::ApplyIcon(icon.get(), characterId, indexskin);
             if (icon) icon->SetColor(kBlack);
         }
         Show(locked, true);
@@ -39,10 +33,10 @@ void ItemSkinCharacterUi::SetData(int characterId, const CharConfig* config) {
     }
     if (indexskin == -1) {
         // A skin id outside the icon list gives the list's last icon.
-        SetIcon(icon.get(), characterId, -1);
+        LoadIconByID::ApplyIcon(icon.get(), characterId, -1);
         if (icon) icon->SetColor(kBlack);
     } else {
-        SetIcon(icon.get(), characterId, indexskin);
+        LoadIconByID::ApplyIcon(icon.get(), characterId, indexskin);
         if (icon) icon->SetColor(indexskin < config->skinCount ? kWhite : kBlack);
     }
     const bool ownedHero = data && data->IsCharacterUnlocked(characterId);

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/ui/Image.h"
 
 const std::vector<std::string>& LoadIconByID::ListFor(int characterId) const {
     return const_cast<LoadIconByID*>(this)->ListFor(characterId);
@@ -32,6 +33,12 @@ std::string LoadIconByID::GetIconByCharacter(int characterId, int skinId) const 
     if (list.empty()) return {};
     if (skinId < 0 || skinId >= static_cast<int>(list.size())) return list.back();
     return list[static_cast<size_t>(skinId)];
+}
+
+void LoadIconByID::ApplyIcon(engine::Image* image, int characterId, int skinId) {
+    if (!image || !Exists()) return;
+    const std::string sprite = Instance()->GetIconByCharacter(characterId, skinId);
+    if (!sprite.empty()) image->SetSprite(sprite);
 }
 
 std::string LoadIconByID::IconName(const std::string& heroName, int skinId) {

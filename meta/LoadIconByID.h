@@ -11,8 +11,9 @@
 struct CharacterConfig;
 
 namespace engine {
+class Image;
 class World;
-}
+}  // namespace engine
 
 class LoadIconByID : public SingletonBehaviour<LoadIconByID> {
 public:
@@ -31,6 +32,10 @@ public:
     // (negative or past its end) gives the list's last sprite, and an empty
     // list an empty name.
     std::string GetIconByCharacter(int characterId, int skinId) const;
+
+    // Puts that icon on `image` when the scene has an icon table and the icon
+    // is known; otherwise the image keeps its picture.
+    static void ApplyIcon(engine::Image* image, int characterId, int skinId);
 
     // The list a character id reads.
     const std::vector<std::string>& ListFor(int characterId) const;

@@ -222,9 +222,9 @@ void UpgradeCharacter::CheckCharacterUnlock() {
 }
 
 void UpgradeCharacter::SetSkin() {
-    if (!avatarImage || !charConfig || !LoadIconByID::Exists()) return;
+    if (!charConfig) return;
     const int skin = characterData ? characterData->selectedSkin : charConfig->selectedSkin;
-    avatarImage->SetSprite(LoadIconByID::Instance()->GetIconByCharacter(charConfig->id, skin));
+    LoadIconByID::ApplyIcon(avatarImage.get(), charConfig->id, skin);
 }
 
 void UpgradeCharacter::SetUICheckCharacterUnlock() {

@@ -50,6 +50,7 @@
 #include "services/ToastMgr.h"
 #include "services/TrackingManager.h"
 #include "support/HandAnsweredAds.h"
+#include "support/SavedProgress.h"
 #include "support/ItemStockTest.h"
 #include "support/RecordingAnalytics.h"
 #include "support/StoreProbe.h"
@@ -203,20 +204,11 @@ protected:
         return n;
     }
 
-    static std::string ReadBytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
     // The progress as the save file holds it now.
     SavedHeroes Saved() {
         SavedHeroes out;
-        const auto container =
-            SaveFileFormat::DecodeFile(ReadBytes(SaveGameManager::PathOf(SaveGameManager::MANDATORY_SAVE_NAME)),
-                                       eng().device().UniqueId());
-        EXPECT_EQ(container.state, SaveFileFormat::ContainerState::Ok);
-        for (const auto& [name, text] : container.records) {
-            if (name != GameData::kSaveName) continue;
-            const nlohmann::json j = nlohmann::json::parse(text);
+        const nlohmann::json j = testsupport::SavedProgressJson(eng());
+        if (!j.is_null()) {
             out.coin = j.at("Coin").get<int64_t>();
             out.diamond = j.at("Diamond").get<int64_t>();
             out.lastUpgrade = j.at("LastCharacterUpgrade").get<int>();

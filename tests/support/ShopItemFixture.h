@@ -41,6 +41,7 @@
 #include "services/TrackingManager.h"
 #include "support/EngineFixture.h"
 #include "support/HandAnsweredAds.h"
+#include "support/SavedProgress.h"
 #include "support/ItemStockTest.h"
 #include "support/RecordingAnalytics.h"
 #include "support/StoreProbe.h"
@@ -138,20 +139,11 @@ protected:
         ASSERT_FALSE(CanvasManager::IsPopupShow(ShopItemIngamePopup::kIdentifier)) << "closes at once";
     }
 
-    static std::string ReadBytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
     // The progress as the save file holds it now.
     SavedItems Saved() {
         SavedItems out;
-        const auto container =
-            SaveFileFormat::DecodeFile(ReadBytes(SaveGameManager::PathOf(SaveGameManager::MANDATORY_SAVE_NAME)),
-                                       eng().device().UniqueId());
-        EXPECT_EQ(container.state, SaveFileFormat::ContainerState::Ok);
-        for (const auto& [name, text] : container.records) {
-            if (name != GameData::kSaveName) continue;
-            const nlohmann::json j = nlohmann::json::parse(text);
+        const nlohmann::json j = testsupport::SavedProgressJson(eng());
+        if (!j.is_null()) {
             out.diamond = j.at("Diamond").get<int64_t>();
             for (const auto& e : j.at("ListItemIngameData")) out.stock.emplace_back(e.at("type"), e.at("amount"));
             for (const auto& e : j.at("ListItemIngameSlotEquiped")) out.slots.emplace_back(e.at("slotID"), e.at("type"));

@@ -51,6 +51,7 @@
 #include "services/TrackingManager.h"
 #include "support/HandAnsweredAds.h"
 #include "support/SavedProgress.h"
+#include "support/ScreenServices.h"
 #include "support/ItemStockTest.h"
 #include "support/RecordingAnalytics.h"
 #include "support/StoreProbe.h"
@@ -103,18 +104,13 @@ protected:
                 }));
 
         engine::World& w = eng().world();
-        engine::GameObject* apiObject = w.CreateObject("API");
-        api = apiObject->AddComponent<API>();
-        ads = w.CreateObject("Ads", &apiObject->transform())->AddComponent<testsupport::HandAnsweredAds>();
-        api->adsManager = ads.get();
-        tracking = w.CreateObject("TrackingManager")->AddComponent<Brelvo::Analytics::TrackingManager>();
-        w.CreateObject("Toast")->AddComponent<ToastMgr>();
-        auto* canvas = engine::RectTransform::Create(w, "Canvas");
-        canvas->gameObject().AddComponent<engine::Canvas>();
-        // The home view's own content lies under the menu stack's layers;
-        // its bottom band is where it puts the card list.
-        home = engine::RectTransform::Create(w, "Home", *canvas);
-        home->Stretch();
+        const testsupport::ScreenServices services = testsupport::ScreenServices::Make(w);
+        api = services.api;
+        ads = services.ads;
+        tracking = services.tracking;
+        auto* canvas = services.canvas;
+        home = services.home;
+        // The home view's bottom band is where it puts the card list.
         band = engine::RectTransform::Create(w, "HeroCards", *home);
         band->SetAnchors({0.5f, 0}, {0.5f, 0});
         band->SetPivot({0.5f, 0});

@@ -42,6 +42,7 @@
 #include "support/EngineFixture.h"
 #include "support/HandAnsweredAds.h"
 #include "support/SavedProgress.h"
+#include "support/ScreenServices.h"
 #include "support/ItemStockTest.h"
 #include "support/RecordingAnalytics.h"
 #include "support/StoreProbe.h"
@@ -99,17 +100,12 @@ protected:
                                                [this](engine::Component*, const std::any&) { ++updateDatas; }));
 
         engine::World& w = eng().world();
-        engine::GameObject* apiObject = w.CreateObject("API");
-        api = apiObject->AddComponent<API>();
-        ads = w.CreateObject("Ads", &apiObject->transform())->AddComponent<testsupport::HandAnsweredAds>();
-        api->adsManager = ads.get();
-        tracking = w.CreateObject("TrackingManager")->AddComponent<Brelvo::Analytics::TrackingManager>();
-        w.CreateObject("Toast")->AddComponent<ToastMgr>();
-        auto* canvas = engine::RectTransform::Create(w, "Canvas");
-        canvas->gameObject().AddComponent<engine::Canvas>();
-        // The home view's own controls lie under the menu stack's layers.
-        home = engine::RectTransform::Create(w, "Home", *canvas);
-        home->Stretch();
+        const testsupport::ScreenServices services = testsupport::ScreenServices::Make(w);
+        api = services.api;
+        ads = services.ads;
+        tracking = services.tracking;
+        auto* canvas = services.canvas;
+        home = services.home;
         canvas->gameObject().AddComponent<CanvasManager>();
         w.CreateObject("GameData")->AddComponent<GameData>();
         Frames(2);

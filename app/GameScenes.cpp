@@ -66,6 +66,8 @@
 #include "framework/flow/TransitionFX.h"
 #include "meta/AchievementPopupTemplate.h"
 #include "meta/AchievementTemplates.h"
+#include "meta/HomePopupTemplate.h"
+#include "meta/IAPShopPopupTemplate.h"
 #include "meta/IAPManager.h"
 #include "meta/LoadIconByID.h"
 #include "services/API.h"
@@ -318,6 +320,8 @@ void RegisterGameScenes(engine::Engine& engine) {
     NewUnlockItemPopupTemplate::Register(engine);
     AchievementTemplates::Register(engine.templates());
     RegisterAchievementPopupTemplate(engine);
+    RegisterHomePopupTemplate(engine);
+    RegisterIAPShopPopupTemplate(engine);
     AddItemEffectTemplates::Register(engine.templates());
     // The squad, its shots and its enemies.
     WeaponClasses::RegisterWeaponClasses();

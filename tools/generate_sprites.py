@@ -179,6 +179,11 @@ def small_sprites():
     t["Sprites/UI/ItemDisc"] = (96, 96, [("circle", WHITE, 48, 48, 42)])
     t["Sprites/UI/Hand"] = (48, 56, [("capsule", SKIN, 20, 10, 20, 44, 7), ("capsule", SKIN, 26, 10, 34, 30, 9),
                                      ("capsule", shade(SKIN, 0.8), 20, 44, 20, 50, 6)])
+    # The home view's world row: the arrow of a world that can be reached,
+    # and the greyed one of a world that cannot.
+    for name, colour in (("ArrowOn", rgba(70, 200, 90)), ("ArrowOff", rgba(120, 120, 128))):
+        t["Sprites/UI/" + name] = (64, 64, [("circle", shade(colour, 0.5), 32, 32, 31), ("circle", colour, 32, 32, 27),
+                                            ("poly", WHITE, arrow(34, 32, 36, 34))])
     # zombies' leftovers and throws
     t["Sprites/Zombies/PoisonFlask"] = (32, 40, [("circle", rgba(90, 200, 60), 16, 14, 12),
                                                  ("box", rgba(200, 220, 200), 16, 30, 4, 7, 1),

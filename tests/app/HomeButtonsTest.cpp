@@ -1,5 +1,5 @@
-// The home content's buttons answer a tap in the real play scene: the item
-// shop and the achievement list open over it.
+// The home view's buttons answer a tap in the real play scene: the item
+// shop, the achievement list and the store open over it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +16,9 @@
 #include "framework/flow/TransitionFX.h"
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/GlobalUIInfo.h"
+#include "framework/ui/ScrollSnapRect2.h"
+#include "framework/util/TranformExtensions.h"
+#include "meta/IAPShopPopup.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -45,14 +48,14 @@ protected:
         Frames(90);  // past the menu's first-second click blocker
     }
     void TapHomeButton(const char* name) {
-        engine::Transform* button = GameplayMenu::I()->menuContent->transform().Find(name);
+        engine::Transform* button = TranformExtensions::FindDeepChild(GameplayMenu::I()->menuContent->transform(), name);
         ASSERT_NE(button, nullptr) << name;
         eng().input().InjectTap(button->gameObject().GetComponent<engine::RectTransform>()->ScreenCenter());
         Frames(40);
     }
 };
 
-TEST_F(HomeButtonsTest, TheItemShopAndTheAchievementListOpenFromTheHomeContent) {
+TEST_F(HomeButtonsTest, TheItemShopTheAchievementListAndTheStoreOpenFromTheHomeView) {
     ToHome();
     ASSERT_FALSE(CanvasManager::IsPopupShow());
     struct Case {
@@ -60,7 +63,8 @@ TEST_F(HomeButtonsTest, TheItemShopAndTheAchievementListOpenFromTheHomeContent) 
         std::string_view popup;
     };
     for (const Case& c : {Case{"ItemShopButton", GlobalUIInfo::ShopItemIngamePopup},
-                          Case{"AchievementButton", GlobalUIInfo::AchievementPopup}}) {
+                          Case{"AchievementButton", GlobalUIInfo::AchievementPopup},
+                          Case{"StoreButton", GlobalUIInfo::IAPShopPopup}}) {
         SCOPED_TRACE(c.button);
         TapHomeButton(c.button);
         EXPECT_TRUE(CanvasManager::IsPopupShow(c.popup));
@@ -68,6 +72,10 @@ TEST_F(HomeButtonsTest, TheItemShopAndTheAchievementListOpenFromTheHomeContent) 
         Frames(40);
         EXPECT_FALSE(CanvasManager::IsPopupShow(c.popup));
     }
+    // The top bar's coin button, over the scene's coin counter.
+    TapHomeButton("CoinButton");
+    ASSERT_TRUE(CanvasManager::IsPopupShow(GlobalUIInfo::IAPShopPopup));
+    EXPECT_EQ(IAPShopPopup::I()->scrollSnapRect->currentPage(), IAPShopPopup::kCoinPage);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle_ui/GameplayMenuTemplate.h"
+#include "data/CharacterConfig.h"
 #include "data/GameData.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -16,7 +17,6 @@
 #include "framework/ui/FrameworkTemplates.h"
 #include "meta/CurrencyUIManager.h"
 #include "meta/HomePopup.h"
-#include "meta/LoadIconByID.h"
 #include "meta/StarterPackButtonController.h"
 
 using engine::RectTransform;
@@ -30,6 +30,9 @@ namespace {
 constexpr const char* kCoinSprite = "Sprites/Items/Coin";
 constexpr const char* kDiamondSprite = "Sprites/Items/Diamond";
 constexpr engine::Color kBarColor{0.05f, 0.07f, 0.12f, 0.75f};
+// The balance buttons lie over the scene's counters, which draw under the
+// menus: a faint plate keeps the numbers readable.
+constexpr engine::Color kBalanceColor{0.05f, 0.07f, 0.12f, 0.2f};
 constexpr engine::Color kSideColor{0.16f, 0.32f, 0.62f, 0.95f};
 constexpr engine::Color kOfferColor{0.85f, 0.35f, 0.2f, 1};
 constexpr engine::Color kPlayColor{0.2f, 0.7f, 0.3f, 1};
@@ -83,7 +86,7 @@ engine::Button* SideButton(engine::World& w, engine::Transform& column, const ch
 // right; the scene's counter draws the number over its middle.
 engine::Button* BalanceButton(engine::World& w, engine::Transform& bar, const char* name, float x, const char* icon) {
     engine::Button* button = MakeSoundButton(w, bar, name, {x, 0}, {360, 90}, "");
-    button->GetComponent<engine::Image>()->SetColor(kBarColor);
+    button->GetComponent<engine::Image>()->SetColor(kBalanceColor);
     MakeFittedPicture(w, button->transform(), "Icon", {70, 70}, {-140, 0}, icon);
     MakeLabel(w, button->transform(), "Plus", {145, 0}, {60, 80}, 56, "+")->SetColor({0.5f, 1, 0.5f, 1});
     return button;
@@ -128,16 +131,15 @@ void BuildWorldRow(engine::World& w, engine::Transform& root, HomePopup& view) {
 }
 
 void BuildColumns(engine::World& w, engine::Transform& root, HomePopup& view) {
-    RectTransform* left = Rect(RectTransform::Create(w, "LeftColumn", &root), {0, 1}, {120, -390}, {200, 700});
-    left->SetPivot({0.5f, 1});
+    // Each column's origin is its first button; the others follow below it.
+    RectTransform* left = Rect(RectTransform::Create(w, "LeftColumn", &root), {0, 1}, {120, -430}, {200, 0});
     SideButton(w, left->transform(), "StoreButton", 0, "STORE", view, &HomePopup::ShopIAPClick);
     SideButton(w, left->transform(), "ItemShopButton", 1, "ITEMS", view, &HomePopup::ShopItemIngameButtonClick);
     SideButton(w, left->transform(), "AchievementButton", 2, "GOALS", view, &HomePopup::AchievementButtonClick);
     SideButton(w, left->transform(), "DailyButton", 3, "DAILY", view, &HomePopup::ShowDaily);
     SideButton(w, left->transform(), "SpinButton", 4, "SPIN", view, &HomePopup::OnSpinClick);
 
-    RectTransform* right = Rect(RectTransform::Create(w, "RightColumn", &root), {1, 1}, {-120, -390}, {200, 700});
-    right->SetPivot({0.5f, 1});
+    RectTransform* right = Rect(RectTransform::Create(w, "RightColumn", &root), {1, 1}, {-120, -430}, {200, 0});
     engine::Button* offer =
         SideButton(w, right->transform(), "StarterPackButton", 0, "OFFER", view, &HomePopup::StarterPackBtnClick);
     offer->GetComponent<engine::Image>()->SetColor(kOfferColor);
@@ -171,12 +173,20 @@ void BuildBottomRow(engine::World& w, engine::Transform& root, HomePopup& view) 
     engine::Button* hero = ViewButton(w, row->transform(), "CharacterButton", {-385, 0}, {220, 160}, "", view,
                                       [](HomePopup& v) { v.CharacterBtnClick(0); });
     hero->GetComponent<engine::Image>()->SetColor(kHeroColor);
-    std::string icon;
-    if (LoadIconByID::Exists() && GameData::I())
-        icon = LoadIconByID::Instance()->GetIconByCharacter(0, GameData::I()->GetSkinByIdCharacter(0));
-    engine::Image* heroIcon = MakeFittedPicture(w, hero->transform(), "Icon", {100, 100}, {0, 22}, icon);
-    heroIcon->SetEnabled(!icon.empty());
-    MakeLabel(w, hero->transform(), "Label", {0, -50}, {220, 50}, 36, "HEROES");
+    // The first hero as the roster shows it, in the skin it wears.
+    const GameData* data = GameData::I();
+    const CharConfig* first = data ? data->GetConfigCharaterById(0) : nullptr;
+    if (first && !first->skeletonDataAsset.empty()) {
+        // A skeleton stands on its origin: the feet near the bottom edge,
+        // small enough to stay on the button.
+        RectTransform* figure = Rect(RectTransform::Create(w, "Figure", &hero->transform()), {0.5f, 0.5f}, {0, -72},
+                                     {110, 110});
+        figure->transform().SetLocalScale({0.55f, 0.55f, 1});
+        auto* skeleton = figure->gameObject().AddComponent<engine::SkeletonGraphic>();
+        skeleton->skeletonDataName = first->skeletonDataAsset;
+        skeleton->initialSkinName = "B" + std::to_string(data->GetSkinByIdCharacter(0));
+    }
+    MakeLabel(w, hero->transform(), "Label", {0, 52}, {220, 50}, 36, "HEROES");
     view.characterButton = hero;
 
     engine::Button* unlock = ViewButton(w, row->transform(), "UnlockCharacterButton", {385, 0}, {220, 160}, "", view,

@@ -206,8 +206,9 @@ def build(assets):
         files["Bosses/Boss_%d" % i] = boss(i)
     files["Level/Gate"] = level_piece("Gate", GATE_ANIMATIONS, ["frame", "door"])
     files["Level/SpawnHole"] = level_piece("SpawnHole", SPAWN_HOLE_ANIMATIONS, ["hole"])
+    # Its picture is still to be drawn: the slot holds no attachment yet.
     files["UI/PlayButtonFx"] = {"slots": ["glow"], "animations": animations(PLAY_FX_ANIMATIONS),
-                                "skins": {"default": {"glow": "Sprites/UI/ItemRing"}}}
+                                "skins": {"default": {"glow": ""}}}
     return files
 
 

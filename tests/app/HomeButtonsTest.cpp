@@ -5,7 +5,10 @@
 #include <string>
 
 #include "GameScenes.h"
+#include "battle/ZombieModeManager.h"
 #include "battle_ui/GameplayMenu.h"
+#include "combat/CharacterZombieBase.h"
+#include "data/GameConfiguration.h"
 #include "data/GameData.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -76,6 +79,21 @@ TEST_F(HomeButtonsTest, TheItemShopTheAchievementListAndTheStoreOpenFromTheHomeV
     TapHomeButton("CoinButton");
     ASSERT_TRUE(CanvasManager::IsPopupShow(GlobalUIInfo::IAPShopPopup));
     EXPECT_EQ(IAPShopPopup::I()->scrollSnapRect->currentPage(), IAPShopPopup::kCoinPage);
+}
+
+TEST_F(HomeButtonsTest, ABoughtHeroJoinsTheSquadOnTheHomeBattlefield) {
+    ToHome();
+    GameData& data = *GameData::I();
+    const int id = data.NextIdCharacterCanUnlock();
+    ASSERT_NE(id, -1);
+    ASSERT_TRUE(ZombieModeManager::Exists());
+    const size_t squad = ZombieModeManager::Instance()->listPlayer.size();
+    data.SetDiamond(GameConfiguration::GetDiamondUnlockChar(id));
+    TapHomeButton("UnlockCharacterButton");
+    EXPECT_TRUE(data.IsCharacterUnlocked(id));
+    EXPECT_EQ(data.Diamond(), 0);
+    ASSERT_EQ(ZombieModeManager::Instance()->listPlayer.size(), squad + 1);
+    EXPECT_EQ(ZombieModeManager::Instance()->listPlayer.back()->characterID, id);
 }
 
 }  // namespace

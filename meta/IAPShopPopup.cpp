@@ -146,28 +146,42 @@ void IAPShopPopup::CloseButtonClick() { CloseAnimator(); }
 
 // ---- Limited packs --------------------------------------------------------------
 
-void IAPShopPopup::CheckPack(bool bought, void (IAPShopPopup::*sold)(), void (IAPShopPopup::*closed)()) {
+void IAPShopPopup::CheckPack(bool bought, void (IAPShopPopup::*sold)(), void (IAPShopPopup::*closed)(),
+                             void (IAPShopPopup::*time)(const std::string&)) {
     if (bought) {
         (this->*sold)();
         return;
     }
-    if (HomePopup::OfferTimeRemaining() <= 0) (this->*closed)();
+    const float left = HomePopup::OfferTimeRemaining();
+    if (left <= 0) {
+        (this->*closed)();
+        return;
+    }
+    // Without the home view's countdown (a store opened from a battle) the
+    // time left is written once, so the card does not stand blank.
+    const bool counting = HomePopup::Exists() && HomePopup::Instance()->isActiveAndEnabled() &&
+                          HomePopup::Instance()->RunningSequences(HomePopup::kTimeCountDownEvent) > 0;
+    if (!counting) (this->*time)(AbbrevationUtility::AbbrevationTimeHMS(left));
 }
 
 void IAPShopPopup::CheckStarterPack() {
-    CheckPack(API::IsRemoveStarterPack(), &IAPShopPopup::SetStarterPackSold, &IAPShopPopup::SetStarterPackClose);
+    CheckPack(API::IsRemoveStarterPack(), &IAPShopPopup::SetStarterPackSold, &IAPShopPopup::SetStarterPackClose,
+              &IAPShopPopup::SetTextTimeStarterPack);
 }
 
 void IAPShopPopup::CheckRamboPack() {
-    CheckPack(API::IsRemoveRamboPack(), &IAPShopPopup::SetRamboPackSold, &IAPShopPopup::SetRamboPackClose);
+    CheckPack(API::IsRemoveRamboPack(), &IAPShopPopup::SetRamboPackSold, &IAPShopPopup::SetRamboPackClose,
+              &IAPShopPopup::SetTextTimeRamboRecruit);
 }
 
 void IAPShopPopup::CheckWeaponPack() {
-    CheckPack(API::IsRemoveWeaponPack(), &IAPShopPopup::SetWeaponSuportSold, &IAPShopPopup::SetWeaponSupportClose);
+    CheckPack(API::IsRemoveWeaponPack(), &IAPShopPopup::SetWeaponSuportSold, &IAPShopPopup::SetWeaponSupportClose,
+              &IAPShopPopup::SetTextTimeWeaponSupport);
 }
 
 void IAPShopPopup::CheckBillionarePack() {
-    CheckPack(API::IsRemoveBillionarePack(), &IAPShopPopup::SetBillionareSold, &IAPShopPopup::SetBillionareClose);
+    CheckPack(API::IsRemoveBillionarePack(), &IAPShopPopup::SetBillionareSold, &IAPShopPopup::SetBillionareClose,
+              &IAPShopPopup::SetTextTimeBillionare);
 }
 
 void IAPShopPopup::SetStarterPackSold() {

@@ -18,8 +18,9 @@
 // plays, `ShowPopupMuteAudioGameplay` is posted so the battle's own sounds
 // go quiet); the pack texts. A pack check shows "SOLD" (buy button hidden)
 // for a bought pack, else "CLOSED" (buy button hidden) when the home view's
-// offer time is at or below 0 (or there is no home view), else leaves the
-// pack to the countdown. So "SOLD" wins over "CLOSED".
+// offer time is at or below 0, else leaves the pack to the home view's
+// countdown (without one running, as in a battle, the time left is written
+// once). So "SOLD" wins over "CLOSED".
 //
 // Each hide: the banner shows again (bottom, not collapsible) unless a
 // battle runs or the hero roster or the lottery popup is open; the four
@@ -150,7 +151,8 @@ private:
     // The bus registrations of the show, by event (removed on hide).
     std::vector<std::pair<EventID, EventCallback>> PackListeners();
     // Sold / closed / unchanged by the pack's bought flag and the offer time.
-    void CheckPack(bool bought, void (IAPShopPopup::*sold)(), void (IAPShopPopup::*closed)());
+    void CheckPack(bool bought, void (IAPShopPopup::*sold)(), void (IAPShopPopup::*closed)(),
+                   void (IAPShopPopup::*time)(const std::string&));
 
     engine::ListenerId closeId_ = 0;
     bool closeBound_ = false;

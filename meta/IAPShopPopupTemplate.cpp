@@ -108,7 +108,7 @@ void BuildLimitedPage(engine::World& w, engine::Transform& content, IAPShopPopup
     popup.buyWeaponPackButton = weapon.buy;
 
     Card billionare = MakeCard(w, p, "BillionareCard", {250, -270}, size, "BILLIONAIRE", Kind::buyBillionarePack,
-                               kCoinSprite, kLimitedColor);
+                               kDiamondSprite, kLimitedColor);
     popup.diamondBillionarePackText = CardText(w, billionare, "Diamonds", 50, 36);
     billionare.offer->txtAmountDiamon = popup.diamondBillionarePackText;
     popup.coinBillionarePackText = CardText(w, billionare, "Coins", 0, 30, "+ coins for 20 upgrades");

@@ -150,6 +150,23 @@ TEST_F(IAPShopPopupTest, TheCountdownRunningOutClosesEveryPackOfAnOpenStore) {
     }
 }
 
+TEST_F(IAPShopPopupTest, AStoreOpenedInABattleShowsTheTimeLeftFromTheSave) {
+    menu->Play();  // the home view hides with its countdown
+    ASSERT_FALSE(HomePopup::Instance()->isActiveAndEnabled());
+    eng().device().clock().SetNow(TenUtc().AddHours(1));
+    IAPShopPopup* store = OpenStore();
+    for (const Pack& pack : Packs()) {
+        SCOPED_TRACE(pack.name);
+        EXPECT_EQ(TextOf(store->*pack.time), "23:00:00");
+        EXPECT_TRUE(Shown(store->*pack.buy));
+    }
+    CanvasManager::PopSelf(engine::Ref<BaseUIMenu>(store), true);
+    Frames(1);
+    eng().device().clock().SetNow(TenUtc().AddHours(25));
+    store = OpenStore();
+    for (const Pack& pack : Packs()) EXPECT_EQ(TextOf(store->*pack.time), IAPShopPopup::kClosed);
+}
+
 TEST_F(IAPShopPopupTest, PackAmountsComeFromTheRemoteRecordsAndDropTheUnitInBattle) {
     remote["IAPShopConfig"]["BagOfGoldPack"] = 1200;
     remote["IAPShopConfig"]["LargeBoxOfGoldPack"] = 20000;

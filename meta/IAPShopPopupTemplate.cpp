@@ -146,7 +146,7 @@ engine::Text* GridCard(engine::World& w, engine::Transform& page, const char* na
     const int row = index / 3;
     const Vec2 position{-330.0f + 330.0f * static_cast<float>(column), 360.0f - 360.0f * static_cast<float>(row)};
     Card card = MakeCard(w, page, name, position, {310, 340}, title, kind, picture);
-    engine::Text* amount = CardText(w, card, "Amount", -20, 32);
+    engine::Text* amount = CardText(w, card, "Amount", -20, 27);
     if (amountByOffer) {
         if (picture == std::string(kCoinSprite)) card.offer->txtAmountCoin = amount;
         else card.offer->txtAmountDiamon = amount;

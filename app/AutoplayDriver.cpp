@@ -39,6 +39,7 @@
 #include "framework/flow/SceneLoadManager.h"
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/GlobalUIInfo.h"
+#include "framework/util/TranformExtensions.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ void AutoplayDriver::Frame() {
         if (level_.pressedPlay || !director->spawnedAllSlot || !GameplayMenu::IsInstanceValid()) return;
         GameplayMenu* menu = GameplayMenu::I();
         if (!menu->menuContent || !menu->menuContent->activeInHierarchy()) return;
-        engine::Transform* play = menu->menuContent->transform().Find("PlayButton");
+        engine::Transform* play = TranformExtensions::FindDeepChild(menu->menuContent->transform(), "PlayButton");
         engine::Button* button = play ? play->gameObject().GetComponent<engine::Button>() : nullptr;
         if (!button) return;
         level_.pressedPlay = true;

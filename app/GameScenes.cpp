@@ -70,6 +70,8 @@
 #include "meta/DecorPopupTemplate.h"
 #include "meta/SelectLevelPopupTemplate.h"
 #include "meta/HeroCardListTemplate.h"
+#include "meta/HomePopupTemplate.h"
+#include "meta/IAPShopPopupTemplate.h"
 #include "meta/IAPManager.h"
 #include "meta/NewCharacterPopupTemplate.h"
 #include "meta/NewSkinPopupTemplate.h"
@@ -332,6 +334,8 @@ void RegisterGameScenes(engine::Engine& engine) {
     HeroCardListTemplate::Register(engine);
     RegisterNewCharacterPopupTemplate(engine);
     RegisterNewSkinPopupTemplate(engine);
+    RegisterHomePopupTemplate(engine);
+    RegisterIAPShopPopupTemplate(engine);
     AddItemEffectTemplates::Register(engine.templates());
     // The squad, its shots and its enemies.
     WeaponClasses::RegisterWeaponClasses();

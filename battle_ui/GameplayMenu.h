@@ -74,7 +74,9 @@ public:
     engine::Ref<engine::GameObject> gamePlayContent;
     engine::Ref<engine::GameObject> menuContent;
     // The settings buttons of the battle bar and of the home content; bound
-    // by OnShow.
+    // by OnShow. The home view of the meta game brings its own settings
+    // button (its top bar), so the home one is set only on the stand-in
+    // home content (GameplayMenuTemplate.h).
     engine::Ref<engine::Button> settingButton;
     engine::Ref<engine::Button> settingHomeButton;
     // The battle bar's power gauge (hidden when a level starts; optional).

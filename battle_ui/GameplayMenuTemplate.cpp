@@ -13,9 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "framework/ui/CanvasManager.h"
 #include "framework/ui/FrameworkTemplates.h"
-#include "framework/ui/GlobalUIInfo.h"
 
 using engine::RectTransform;
 using engine::Vec2;
@@ -41,12 +39,18 @@ RectTransform* Content(engine::World& w, engine::Transform& parent, const char* 
     return rect;
 }
 
-// A button that opens a popup of the home view by its identifier.
-engine::Button* PopupButton(engine::World& w, engine::Transform& parent, std::string name, Vec2 position,
-                            std::string label, std::string_view identifier) {
-    engine::Button* button = MakeSoundButton(w, parent, std::move(name), position, {300, 110}, std::move(label));
-    button->onClick.AddListener([identifier] { CanvasManager::Push(identifier); });
-    return button;
+// The home content without the meta game's view: enough to start a level.
+void BuildHomeStandIn(engine::World& w, RectTransform& home, GameplayMenu& menu) {
+    engine::Text* title = MakeLabel(w, home.transform(), "Title", {0, 520}, {1000, 180}, 110, "SQUAD GAME");
+    title->SetColor({0.98f, 0.78f, 0.22f, 1});
+    // The level the home content offers: the saved one, never past the last.
+    MakeLabel(w, home.transform(), "LevelLabel", {0, 330}, {600, 90}, 56, GameplayMenu::LevelTitle(LevelType::Normal));
+    MenuButton(w, home.transform(), "PlayButton", {0, 180}, {460, 160}, "PLAY", [](GameplayMenu& m) { m.Play(); });
+    engine::Button* settings = MakeSoundButton(w, home.transform(), "SettingButton", {0, 0}, {120, 120}, "=");
+    menu.settingHomeButton = settings;
+    auto* settingsRect = settings->GetComponent<RectTransform>();
+    settingsRect->SetAnchors({1, 1}, {1, 1});
+    settingsRect->SetAnchoredPosition({-100, -160});
 }
 
 engine::GameObject* BuildGameplayMenu(engine::World& w) {
@@ -82,21 +86,11 @@ engine::GameObject* BuildGameplayMenu(engine::World& w) {
     menu->gamePlayContent = &battle->gameObject();
 
     RectTransform* home = Content(w, root->transform(), "MenuContent");
-    engine::Text* title = MakeLabel(w, home->transform(), "Title", {0, 520}, {1000, 180}, 110, "SQUAD GAME");
-    title->SetColor({0.98f, 0.78f, 0.22f, 1});
-    // The level the home content offers: the saved one, never past the last.
-    MakeLabel(w, home->transform(), "LevelLabel", {0, 330}, {600, 90}, 56, GameplayMenu::LevelTitle(LevelType::Normal));
-    MenuButton(w, home->transform(), "PlayButton", {0, 180}, {460, 160}, "PLAY",
-               [](GameplayMenu& m) { m.Play(); });
-    engine::Button* settings = MakeSoundButton(w, home->transform(), "SettingButton", {0, 0}, {120, 120}, "=");
-    // The item shop and the achievement list, until the full home view
-    // carries their buttons.
-    PopupButton(w, home->transform(), "ItemShopButton", {-170, 20}, "ITEMS", GlobalUIInfo::ShopItemIngamePopup);
-    PopupButton(w, home->transform(), "AchievementButton", {170, 20}, "GOALS", GlobalUIInfo::AchievementPopup);
-    menu->settingHomeButton = settings;
-    auto* settingsRect = settings->GetComponent<RectTransform>();
-    settingsRect->SetAnchors({1, 1}, {1, 1});
-    settingsRect->SetAnchoredPosition({-100, -160});
+    engine::Templates& templates = w.engine().templates();
+    if (!templates.Has(GameplayMenuTemplate::kHomeViewPath) ||
+        !templates.Instantiate(GameplayMenuTemplate::kHomeViewPath, &home->transform())) {
+        BuildHomeStandIn(w, *home, *menu);
+    }
     menu->menuContent = &home->gameObject();
     battle->gameObject().SetActive(false);
     // Last child: over both contents for the first second the menu shows.

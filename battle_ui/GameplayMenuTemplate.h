@@ -10,7 +10,11 @@
 //       SettingButton          the settings popup, opened from the battle
 //                              (bound by the menu when it shows)
 //       ShootButton            held down, the squad fires (ShootControl)
-//     MenuContent              the home content, shown between levels
+//     MenuContent              the home content, shown between levels:
+//       HomeView               the template kHomeViewPath, when one is
+//                              registered (the meta game's home view, with
+//                              its own top bar and settings button);
+//                              otherwise a minimal stand-in:
 //       Title, LevelLabel      the game's name and the level to play
 //       PlayButton             starts the level (GameplayMenu::Play)
 //       SettingButton          the settings popup, opened at home (bound
@@ -26,5 +30,9 @@ class Engine;
 
 namespace GameplayMenuTemplate {
 inline constexpr std::string_view kPath = "Prefabs/UI/MainUI/GameplayMenu";
+// The home view built into the home content. The battle interface cannot
+// know the meta game, so the view is found by its template path: whoever
+// builds it registers this path.
+inline constexpr std::string_view kHomeViewPath = "Prefabs/UI/MainUI/HomeView";
 void Register(engine::Engine& engine);
 }  // namespace GameplayMenuTemplate

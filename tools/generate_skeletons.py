@@ -126,6 +126,10 @@ GATE_ANIMATIONS = [("idle", 1.0, []), ("idle2", 1.0, []), ("win", 1.2, [])]
 # A spawn hole plays "spawn" once per batch of zombies.
 SPAWN_HOLE_ANIMATIONS = [("idle", 1.0, []), ("spawn", 0.8, [])]
 
+# --------------------------------------------------------------- menu pieces
+# The home view's play button plays its highlight "fx" once every few seconds.
+PLAY_FX_ANIMATIONS = [("idle", 1.0, []), ("fx", 0.8, [])]
+
 
 def animations(table):
     out = {}
@@ -202,6 +206,9 @@ def build(assets):
         files["Bosses/Boss_%d" % i] = boss(i)
     files["Level/Gate"] = level_piece("Gate", GATE_ANIMATIONS, ["frame", "door"])
     files["Level/SpawnHole"] = level_piece("SpawnHole", SPAWN_HOLE_ANIMATIONS, ["hole"])
+    # Its picture is still to be drawn: the slot holds no attachment yet.
+    files["UI/PlayButtonFx"] = {"slots": ["glow"], "animations": animations(PLAY_FX_ANIMATIONS),
+                                "skins": {"default": {"glow": ""}}}
     return files
 
 

@@ -210,6 +210,11 @@ def small_sprites():
                                           ("box", rgba(240, 190, 60), 20, 17, 13, 11, 2),
                                           ("circle", rgba(70, 60, 40), 20, 19, 3.5),
                                           ("box", rgba(70, 60, 40), 20, 12, 1.5, 5, 1)])
+    # The home view's world row: the arrow of a world that can be reached,
+    # and the greyed one of a world that cannot.
+    for name, colour in (("ArrowOn", rgba(70, 200, 90)), ("ArrowOff", rgba(120, 120, 128))):
+        t["Sprites/UI/" + name] = (64, 64, [("circle", shade(colour, 0.5), 32, 32, 31), ("circle", colour, 32, 32, 27),
+                                            ("poly", WHITE, arrow(34, 32, 36, 34))])
     # zombies' leftovers and throws
     t["Sprites/Zombies/PoisonFlask"] = (32, 40, [("circle", rgba(90, 200, 60), 16, 14, 12),
                                                  ("box", rgba(200, 220, 200), 16, 30, 4, 7, 1),

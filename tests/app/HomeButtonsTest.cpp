@@ -1,11 +1,14 @@
-// The home content's buttons answer a tap in the real play scene: the item
-// shop and the achievement list open over it.
+// The home view's buttons answer a tap in the real play scene: the item
+// shop, the achievement list and the store open over it.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "GameScenes.h"
+#include "battle/ZombieModeManager.h"
 #include "battle_ui/GameplayMenu.h"
+#include "combat/CharacterZombieBase.h"
+#include "data/GameConfiguration.h"
 #include "data/GameData.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -16,6 +19,9 @@
 #include "framework/flow/TransitionFX.h"
 #include "framework/ui/CanvasManager.h"
 #include "framework/ui/GlobalUIInfo.h"
+#include "framework/ui/ScrollSnapRect2.h"
+#include "framework/util/TranformExtensions.h"
+#include "meta/IAPShopPopup.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -45,14 +51,14 @@ protected:
         Frames(90);  // past the menu's first-second click blocker
     }
     void TapHomeButton(const char* name) {
-        engine::Transform* button = GameplayMenu::I()->menuContent->transform().Find(name);
+        engine::Transform* button = TranformExtensions::FindDeepChild(GameplayMenu::I()->menuContent->transform(), name);
         ASSERT_NE(button, nullptr) << name;
         eng().input().InjectTap(button->gameObject().GetComponent<engine::RectTransform>()->ScreenCenter());
         Frames(40);
     }
 };
 
-TEST_F(HomeButtonsTest, TheItemShopAndTheAchievementListOpenFromTheHomeContent) {
+TEST_F(HomeButtonsTest, TheItemShopTheAchievementListAndTheStoreOpenFromTheHomeView) {
     ToHome();
     ASSERT_FALSE(CanvasManager::IsPopupShow());
     struct Case {
@@ -60,7 +66,8 @@ TEST_F(HomeButtonsTest, TheItemShopAndTheAchievementListOpenFromTheHomeContent) 
         std::string_view popup;
     };
     for (const Case& c : {Case{"ItemShopButton", GlobalUIInfo::ShopItemIngamePopup},
-                          Case{"AchievementButton", GlobalUIInfo::AchievementPopup}}) {
+                          Case{"AchievementButton", GlobalUIInfo::AchievementPopup},
+                          Case{"StoreButton", GlobalUIInfo::IAPShopPopup}}) {
         SCOPED_TRACE(c.button);
         TapHomeButton(c.button);
         EXPECT_TRUE(CanvasManager::IsPopupShow(c.popup));
@@ -68,6 +75,25 @@ TEST_F(HomeButtonsTest, TheItemShopAndTheAchievementListOpenFromTheHomeContent) 
         Frames(40);
         EXPECT_FALSE(CanvasManager::IsPopupShow(c.popup));
     }
+    // The top bar's coin button, over the scene's coin counter.
+    TapHomeButton("CoinButton");
+    ASSERT_TRUE(CanvasManager::IsPopupShow(GlobalUIInfo::IAPShopPopup));
+    EXPECT_EQ(IAPShopPopup::I()->scrollSnapRect->currentPage(), IAPShopPopup::kCoinPage);
+}
+
+TEST_F(HomeButtonsTest, ABoughtHeroJoinsTheSquadOnTheHomeBattlefield) {
+    ToHome();
+    GameData& data = *GameData::I();
+    const int id = data.NextIdCharacterCanUnlock();
+    ASSERT_NE(id, -1);
+    ASSERT_TRUE(ZombieModeManager::Exists());
+    const size_t squad = ZombieModeManager::Instance()->listPlayer.size();
+    data.SetDiamond(GameConfiguration::GetDiamondUnlockChar(id));
+    TapHomeButton("UnlockCharacterButton");
+    EXPECT_TRUE(data.IsCharacterUnlocked(id));
+    EXPECT_EQ(data.Diamond(), 0);
+    ASSERT_EQ(ZombieModeManager::Instance()->listPlayer.size(), squad + 1);
+    EXPECT_EQ(ZombieModeManager::Instance()->listPlayer.back()->characterID, id);
 }
 
 }  // namespace

@@ -50,8 +50,13 @@ protected:
             30));
         Frames(90);  // past the menu's first-second click blocker
     }
-    void TapHomeButton(const char* name) {
-        engine::Transform* button = TranformExtensions::FindDeepChild(GameplayMenu::I()->menuContent->transform(), name);
+    // `name`, or `group` then `name` inside it where several share the name
+    // (every hero card has its own coin button).
+    void TapHomeButton(const char* name, const char* group = nullptr) {
+        engine::Transform* within = &GameplayMenu::I()->menuContent->transform();
+        if (group) within = TranformExtensions::FindDeepChild(*within, group);
+        ASSERT_NE(within, nullptr) << group;
+        engine::Transform* button = TranformExtensions::FindDeepChild(*within, name);
         ASSERT_NE(button, nullptr) << name;
         eng().input().InjectTap(button->gameObject().GetComponent<engine::RectTransform>()->ScreenCenter());
         Frames(40);
@@ -76,7 +81,7 @@ TEST_F(HomeButtonsTest, TheItemShopTheAchievementListAndTheStoreOpenFromTheHomeV
         EXPECT_FALSE(CanvasManager::IsPopupShow(c.popup));
     }
     // The top bar's coin button, over the scene's coin counter.
-    TapHomeButton("CoinButton");
+    TapHomeButton("CoinButton", "TopBar");
     ASSERT_TRUE(CanvasManager::IsPopupShow(GlobalUIInfo::IAPShopPopup));
     EXPECT_EQ(IAPShopPopup::I()->scrollSnapRect->currentPage(), IAPShopPopup::kCoinPage);
 }

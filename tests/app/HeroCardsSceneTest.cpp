@@ -28,33 +28,16 @@
 #include "meta/HeroCardListTemplate.h"
 #include "meta/NewCharacterPopup.h"
 #include "meta/UpgradeCharacter.h"
+#include "HomeSceneTest.h"
 #include "support/EngineFixture.h"
 
 namespace {
 
-class HeroCardsSceneTest : public testsupport::EngineTest {
+class HeroCardsSceneTest : public testsupport::HomeSceneTest {
 protected:
-    template <class Done>
-    bool RunUntil(Done done, double seconds) {
-        for (long i = 0; i < static_cast<long>(seconds * 60); ++i) {
-            if (done()) return true;
-            eng().step(1.0f / 60);
-        }
-        return done();
-    }
     // A player on the upgrade tutorial's level opens the game on the home content.
     void ToHome() {
-        RegisterGameScenes(eng());
-        eng().scenes().LoadScene("Spl");
-        ASSERT_TRUE(RunUntil([] { return GameData::I() && SceneLoadManager::Exists(); }, 30));
-        GameData::I()->SetCurrentLevel(HeroCardList::kTutorialLevel);
-        ASSERT_TRUE(RunUntil(
-            [] {
-                return GameplayMenu::IsInstanceValid() && GameplayMenu::I()->menuContent &&
-                       GameplayMenu::I()->menuContent->activeInHierarchy() && TransitionFX::fadeDone;
-            },
-            30));
-        Frames(90);  // past the menu's first-second click blocker
+        HomeSceneTest::ToHome([](GameData& d) { d.SetCurrentLevel(HeroCardList::kTutorialLevel); });
     }
     void Tap(const engine::Component* control) {
         ASSERT_NE(control, nullptr);

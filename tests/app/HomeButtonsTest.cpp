@@ -22,34 +22,15 @@
 #include "framework/ui/ScrollSnapRect2.h"
 #include "framework/util/TranformExtensions.h"
 #include "meta/IAPShopPopup.h"
+#include "HomeSceneTest.h"
 #include "support/EngineFixture.h"
 
 namespace {
 
-class HomeButtonsTest : public testsupport::EngineTest {
+class HomeButtonsTest : public testsupport::HomeSceneTest {
 protected:
-    template <class Done>
-    bool RunUntil(Done done, double seconds) {
-        for (long i = 0; i < static_cast<long>(seconds * 60); ++i) {
-            if (done()) return true;
-            eng().step(1.0f / 60);
-        }
-        return done();
-    }
     // A player past the first level opens the game on the home content.
-    void ToHome() {
-        RegisterGameScenes(eng());
-        eng().scenes().LoadScene("Spl");
-        ASSERT_TRUE(RunUntil([] { return GameData::I() && SceneLoadManager::Exists(); }, 30));
-        GameData::I()->SetCurrentLevel(1);
-        ASSERT_TRUE(RunUntil(
-            [] {
-                return GameplayMenu::IsInstanceValid() && GameplayMenu::I()->menuContent &&
-                       GameplayMenu::I()->menuContent->activeInHierarchy() && TransitionFX::fadeDone;
-            },
-            30));
-        Frames(90);  // past the menu's first-second click blocker
-    }
+    void ToHome() { HomeSceneTest::ToHome(); }
     // `name`, or `group` then `name` inside it where several share the name
     // (every hero card has its own coin button).
     void TapHomeButton(const char* name, const char* group = nullptr) {

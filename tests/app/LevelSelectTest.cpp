@@ -22,35 +22,21 @@
 #include "framework/ui/ScrollSnapRect2.h"
 #include "meta/ItemSelectLevelController.h"
 #include "meta/SelectLevelPopup.h"
+#include "HomeSceneTest.h"
 #include "support/EngineFixture.h"
 
 namespace {
 
-class LevelSelectTest : public testsupport::EngineTest {
+class LevelSelectTest : public testsupport::HomeSceneTest {
 protected:
-    template <class Done>
-    bool RunUntil(Done done, double seconds) {
-        for (long i = 0; i < static_cast<long>(seconds * 60); ++i) {
-            if (done()) return true;
-            eng().step(1.0f / 60);
-        }
-        return done();
-    }
-    static bool HomeShowing() {
-        return GameplayMenu::IsInstanceValid() && GameplayMenu::I()->menuContent &&
-               GameplayMenu::I()->menuContent->activeInHierarchy() && TransitionFX::fadeDone;
-    }
     // A player on level index 1 with levels up to index 20 reached, the week's
     // daily gifts all taken (so only the level decides between home and play).
     void ToHome() {
-        RegisterGameScenes(eng());
-        eng().scenes().LoadScene("Spl");
-        ASSERT_TRUE(RunUntil([] { return GameData::I() && SceneLoadManager::Exists(); }, 30));
-        GameData::I()->SetCurrentLevel(1);
-        GameData::I()->SetLevelUnlocked(20);
-        GameData::I()->SetDay(7);
-        ASSERT_TRUE(RunUntil(HomeShowing, 30));
-        Frames(90);  // past the menu's first-second click blocker
+        HomeSceneTest::ToHome([](GameData& d) {
+            d.SetCurrentLevel(1);
+            d.SetLevelUnlocked(20);
+            d.SetDay(7);
+        });
     }
     // Opens the level select as the home view's button does and taps the
     // cell of `level` (1-based) on its page.
